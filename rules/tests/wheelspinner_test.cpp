@@ -58,6 +58,11 @@ struct SpinCase {
     std::string finalMessage;
 };
 
+void PrintTo(const SpinCase &c, std::ostream *os)
+{
+    *os << "stop step " << c.stopStep;
+}
+
 class SpinWalk : public testing::TestWithParam<SpinCase> {};
 
 // A spin walks the wheel from +, one sector a step, and ends on its stop step.

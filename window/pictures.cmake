@@ -1,0 +1,1 @@
+# The picture classes: JPEG loading with libjpeg and the picture control.
