@@ -32,5 +32,5 @@ std::unique_ptr<Picture> PictureLoader::loadFromFile(const std::string &path)
     const std::string key = lowerCase(ext);
     if (key == "jpg" || key == "jpeg")
         return JpegPicture::loadFromFile(path);
-    throw PictureError("Unknown picture file extension (." + ext + ")");
+    throw PictureError("Unknown picture file extension (" + (ext.empty() ? ext : "." + ext) + ")");
 }

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+
+// Small JPEG files made with libjpeg's encoder, and libjpeg's own decode of
+// them to compare with what the picture classes draw.
+namespace JpegFixtures {
+
+struct Options {
+    bool grayscale = false;
+    bool progressive = false; // jpeg_simple_progression
+    int scans = 0;            // > 0: a progressive script of exactly this many scans (colour only)
+    int quality = 90;
+};
+
+// A deterministic picture with gradients, edges and noise, so that every
+// decoder stage shows in the pixels.
+QImage pattern(int width, int height);
+
+QByteArray encode(const QImage &image, const Options &options = {});
+
+// libjpeg's decode of data as RGB32 (grey pictures as equal r, g and b),
+// warnings ignored as the game ignores them; a null image if libjpeg gives up.
+QImage reference(const QByteArray &data);
+
+// The bytes of data with the baseline frame header claiming another size.
+QByteArray withFrameSize(QByteArray data, int width, int height);
+
+} // namespace JpegFixtures

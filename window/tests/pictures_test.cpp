@@ -1,0 +1,353 @@
+#include "jpegfixtures.h"
+#include "jpegpicture.h"
+#include "pictureerror.h"
+#include "picturecontrol.h"
+#include "picturefile.h"
+#include "pictureloader.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+
+using namespace JpegFixtures;
+
+namespace {
+
+constexpr QSize ControlSize(972, 721);
+const QColor Background(212, 208, 200);
+
+std::string jpegError(int code)
+{
+    return "JPEG error #" + std::to_string(code);
+}
+
+template <typename Condition>
+bool waitUntil(Condition condition)
+{
+    QDeadlineTimer deadline(10000);
+    while (!condition() && !deadline.hasExpired())
+        QTest::qWait(10);
+    return condition();
+}
+
+// Counts the pixels of a shot of the control that differ from picture at
+// the top-left corner and the background elsewhere.
+int mismatches(const QImage &shot, const QImage &picture, QColor background, std::string *first)
+{
+    int count = 0;
+    const QImage image = shot.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const bool onPicture = x < picture.width() && y < picture.height();
+            const QRgb want = onPicture ? picture.pixel(x, y) : background.rgb();
+            if (qRgb(qRed(row[x]), qGreen(row[x]), qBlue(row[x])) != (want | 0xff000000u)) {
+                if (count++ == 0)
+                    *first = "first at " + std::to_string(x) + "," + std::to_string(y);
+            }
+        }
+    }
+    return count;
+}
+
+class PictureFolder : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        previousDirectory = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        control.resize(ControlSize);
+        QPalette palette = control.palette();
+        palette.setColor(QPalette::Window, Background);
+        control.setPalette(palette);
+    }
+
+    void TearDown() override { QDir::setCurrent(previousDirectory); }
+
+    // Writes data to name in the folder; returns the name.
+    std::string write(const std::string &name, const QByteArray &data)
+    {
+        QFile file(QString::fromStdString(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(data);
+        return name;
+    }
+
+    std::string fullPath(const std::string &name) const
+    {
+        return (QDir::currentPath() + "/").toStdString() + name;
+    }
+
+    const JpegPicture *shown() const { return dynamic_cast<const JpegPicture *>(control.picture()); }
+
+    QImage shot() { return control.grab().toImage(); }
+
+    void expectShows(const QImage &picture, const char *what)
+    {
+        std::string first;
+        EXPECT_EQ(mismatches(shot(), picture, Background, &first), 0) << what << ": " << first;
+    }
+
+    QTemporaryDir folder;
+    QString previousDirectory;
+    PictureControl control;
+};
+
+struct FixtureCase {
+    const char *name;
+    QSize size;
+    Options options;
+};
+
+const FixtureCase Fixtures[] = {
+    {"baseline colour", {64, 48}, {}},
+    {"progressive", {64, 48}, {.progressive = true}},
+    {"greyscale", {40, 30}, {.grayscale = true}},
+    {"greyscale progressive", {40, 30}, {.grayscale = true, .progressive = true}},
+    {"larger than the control", {1100, 800}, {}},
+    {"100 scans, the most allowed", {16, 16}, {.scans = JpegPicture::MaxScans}},
+};
+
+} // namespace
+
+// Loading reads the header facts, from a file or from memory, and decodes nothing.
+TEST_F(PictureFolder, LoadReadsHeaderFactsOnly)
+{
+    for (const FixtureCase &c : Fixtures) {
+        const QByteArray data = encode(pattern(c.size.width(), c.size.height()), c.options);
+        const bool multiScan = c.options.progressive || c.options.scans > 0;
+        std::unique_ptr<Picture> loaded = PictureLoader::loadFromFile(write("picture.jpg", data));
+        const JpegPicture memory(data);
+        for (const JpegPicture *picture : {dynamic_cast<const JpegPicture *>(loaded.get()), &memory}) {
+            ASSERT_NE(picture, nullptr) << c.name;
+            EXPECT_EQ(picture->width(), c.size.width()) << c.name;
+            EXPECT_EQ(picture->height(), c.size.height()) << c.name;
+            EXPECT_EQ(picture->size(), c.size) << c.name;
+            EXPECT_EQ(picture->isGrayscale(), c.options.grayscale) << c.name;
+            EXPECT_EQ(picture->isProgressive(), multiScan) << c.name;
+            EXPECT_EQ(picture->decodeCount(), 0) << c.name;
+            EXPECT_TRUE(picture->bitmap().isNull()) << c.name;
+        }
+    }
+}
+
+// The control paints libjpeg's pixels unscaled at its top-left corner, cut off
+// at its edges, over the window background; it decodes once, at the first paint.
+TEST_F(PictureFolder, PaintsLibjpegsPixelsDecodingOnceAtFirstPaint)
+{
+    for (const FixtureCase &c : Fixtures) {
+        const QByteArray data = encode(pattern(c.size.width(), c.size.height()), c.options);
+        const QImage expected = reference(data);
+        ASSERT_FALSE(expected.isNull()) << c.name;
+        control.showPicture(write("picture.jpg", data));
+        ASSERT_NE(shown(), nullptr);
+        EXPECT_EQ(shown()->decodeCount(), 0) << c.name;
+        const long before = JpegPicture::totalDecodeCount();
+
+        expectShows(expected, c.name);
+        EXPECT_EQ(shown()->bitmap().format(), c.options.grayscale ? QImage::Format_Indexed8 : QImage::Format_RGB32);
+        expectShows(expected, c.name);
+        control.repaint();
+        EXPECT_EQ(shown()->decodeCount(), 1) << c.name;
+        EXPECT_EQ(JpegPicture::totalDecodeCount(), before + 1) << c.name;
+        EXPECT_FALSE(shown()->drawError().has_value()) << c.name;
+    }
+}
+
+// The same file shown twice in a row is read and decoded twice.
+TEST_F(PictureFolder, SamePictureAgainIsDecodedAgain)
+{
+    const std::string path = write("plus.jpg", encode(pattern(32, 32)));
+    control.showPicture(path);
+    const long before = JpegPicture::totalDecodeCount();
+    shot();
+    control.showPicture(path);
+    shot();
+    EXPECT_EQ(JpegPicture::totalDecodeCount(), before + 2);
+}
+
+// The loader goes by the extension after the file name's last dot, in any case.
+TEST_F(PictureFolder, ExtensionChoosesTheJpegPictureInAnyCase)
+{
+    const QByteArray data = encode(pattern(8, 8));
+    ASSERT_TRUE(QDir().mkdir("folder.png"));
+    for (const char *name : {"a.jpg", "b.JPG", "c.JpEg", "d.jpeg", "e.png.jpg", "folder.png/f.Jpg"}) {
+        std::unique_ptr<Picture> picture = PictureLoader::loadFromFile(write(name, data));
+        EXPECT_NE(dynamic_cast<JpegPicture *>(picture.get()), nullptr) << name;
+    }
+}
+
+struct FailureCase {
+    const char *path;
+    std::function<std::string(const std::string &full)> message;
+};
+
+// Files that cannot be shown give their exact message, and the picture on
+// show stays, still painted as before.
+TEST_F(PictureFolder, FailedLoadsGiveTheirMessageAndKeepThePicture)
+{
+    const QByteArray good = encode(pattern(64, 48));
+    QImage png(16, 16, QImage::Format_RGB32);
+    png.fill(Qt::red);
+    ASSERT_TRUE(png.save("png.jpg", "PNG"));
+    ASSERT_TRUE(QDir().mkdir("plus.jpg"));
+    ASSERT_EQ(::mkfifo("fifo.jpg", 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", "zero.jpg"), 0);
+    ASSERT_EQ(::truncate(write("huge.jpg", good).c_str(), PictureFile::MaxBytes + 1), 0);
+    write("wide.jpg", withFrameSize(good, 4097, 4096));
+    write("endless.jpg", withFrameSize(good, 65535, 65535));
+    write("picture.png", good);
+    write("nodot", good);
+
+    const auto cannotOpen = [](const char *reason) {
+        return [reason](const std::string &full) { return "Cannot open file \"" + full + "\". " + reason; };
+    };
+    const auto fixed = [](std::string message) { return [message](const std::string &) { return message; }; };
+    const FailureCase cases[] = {
+        {"baraban/plus.jpg", cannotOpen("No such file or directory")},
+        {"plus.jpg", cannotOpen("Is a directory")},
+        {"fifo.jpg", cannotOpen("Not a regular file")},
+        {"zero.jpg", cannotOpen("Not a regular file")},
+        {"huge.jpg", cannotOpen("File too large")},
+        {"png.jpg", fixed(jpegError(JERR_NO_SOI))},
+        {"wide.jpg", fixed(jpegError(JERR_IMAGE_TOO_BIG))},
+        {"endless.jpg", fixed(jpegError(JERR_IMAGE_TOO_BIG))},
+        {"picture.png", fixed("Unknown picture file extension (.png)")},
+        {"nodot", fixed("Unknown picture file extension ()")},
+        {"baraban.d/plus", fixed("Unknown picture file extension ()")},
+    };
+
+    control.showPicture(write("good.jpg", good));
+    const Picture *before = control.picture();
+    for (const FailureCase &c : cases) {
+        const std::string expected = c.message(fullPath(c.path));
+        try {
+            control.showPicture(c.path);
+            ADD_FAILURE() << c.path << " loaded";
+        } catch (const PictureError &error) {
+            EXPECT_EQ(error.what(), expected) << c.path;
+        }
+        EXPECT_EQ(control.picture(), before) << c.path;
+    }
+    expectShows(reference(good), "the picture shown before the failures");
+
+    // An absolute path is shown as given.
+    const std::string absolute = fullPath("missing/plus.jpg");
+    EXPECT_THROW({
+        try {
+            control.showPicture(absolute);
+        } catch (const PictureError &error) {
+            EXPECT_EQ(error.what(), "Cannot open file \"" + absolute + "\". No such file or directory");
+            throw;
+        }
+    }, PictureError);
+}
+
+// The pixel cap is inclusive: a 4096 × 4096 header loads.
+TEST_F(PictureFolder, PixelCapAllowsItsOwnSize)
+{
+    const JpegPicture picture(withFrameSize(encode(pattern(16, 16)), 4096, 4096));
+    EXPECT_EQ(picture.size(), QSize(4096, 4096));
+}
+
+// A file the tests may not read gives the system's reason.
+TEST_F(PictureFolder, UnreadableFileGivesPermissionDenied)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    const std::string path = write("locked.jpg", encode(pattern(8, 8)));
+    ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+    try {
+        control.showPicture(path);
+        ADD_FAILURE() << "loaded";
+    } catch (const PictureError &error) {
+        EXPECT_EQ(error.what(), "Cannot open file \"" + fullPath(path) + "\". Permission denied");
+    }
+}
+
+struct DamageCase {
+    const char *name;
+    std::function<QByteArray()> bytes;
+    int error;            // 0: libjpeg recovers, no error
+    bool greyPicture;     // the failed picture shows as grey
+};
+
+// Damage that shows only at the first paint: the picture loads, paints what
+// libjpeg decoded (grey where it had nothing), and a fatal decoder error is
+// reported once, after the paint, however often the control repaints.
+TEST_F(PictureFolder, DamageFoundAtFirstPaintIsReportedOnce)
+{
+    const auto secondScanBroken = [] {
+        QByteArray data = encode(pattern(64, 48), {.progressive = true});
+        const qsizetype secondScan = data.indexOf("\xff\xda", data.indexOf("\xff\xda") + 2);
+        data[secondScan + 5] = char(99); // a component that is not in the frame
+        return data;
+    };
+    const DamageCase cases[] = {
+        {"truncated baseline", [] { const QByteArray d = encode(pattern(64, 48)); return d.left(d.size() * 6 / 10); }, 0, false},
+        {"progressive cut inside its last scan", [] {
+             const QByteArray d = encode(pattern(64, 48), {.progressive = true});
+             return d.left(d.lastIndexOf("\xff\xda") + 20);
+         }, 0, false},
+        {"broken second scan header", secondScanBroken, JERR_BAD_COMPONENT_ID, true},
+        {"one scan too many", [] { return encode(pattern(16, 16), {.scans = JpegPicture::MaxScans + 1}); }, JERR_BAD_PROGRESSION, true},
+        {"empty file", [] { return QByteArray(); }, JERR_INPUT_EMPTY, false},
+    };
+    for (const DamageCase &c : cases) {
+        const QByteArray data = c.bytes();
+        QSignalSpy failures(&control, &PictureControl::drawFailed);
+        control.showPicture(write("damaged.jpg", data));
+        ASSERT_NE(shown(), nullptr) << c.name;
+
+        QImage expected;
+        if (c.greyPicture) {
+            expected = QImage(shown()->size(), QImage::Format_RGB32);
+            expected.fill(qRgb(128, 128, 128));
+        } else if (!data.isEmpty()) {
+            expected = reference(data);
+            ASSERT_FALSE(expected.isNull()) << c.name;
+        }
+        expectShows(expected, c.name);
+        EXPECT_EQ(failures.count(), 0) << c.name << ": reported inside the paint";
+        control.repaint();
+        expectShows(expected, c.name);
+        EXPECT_EQ(shown()->decodeCount(), 1) << c.name;
+
+        if (c.error == 0) {
+            EXPECT_FALSE(shown()->drawError().has_value()) << c.name << ": " << shown()->drawError().value_or("");
+            QCoreApplication::processEvents();
+            EXPECT_EQ(failures.count(), 0) << c.name;
+            continue;
+        }
+        EXPECT_EQ(shown()->drawError(), jpegError(c.error)) << c.name;
+        EXPECT_TRUE(waitUntil([&] { return failures.count() > 0; })) << c.name;
+        shot();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(failures.count(), 1) << c.name;
+        EXPECT_EQ(failures.at(0).at(0).toString().toStdString(), jpegError(c.error)) << c.name;
+    }
+}
+
+// Libjpeg's truncated data really is the grey a failed picture uses.
+TEST(JpegFixture, TruncationFillsWithMidGrey)
+{
+    const QByteArray data = encode(pattern(64, 48));
+    const QImage truncated = reference(data.left(data.size() / 2));
+    EXPECT_EQ(truncated.pixel(63, 47), qRgb(128, 128, 128));
+}
