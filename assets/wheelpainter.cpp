@@ -108,9 +108,23 @@ void WheelPainter::paintSide(QPainter &painter) const
     metal.setColorAt(0.5, QColor(0xe0, 0xb8, 0x60));
     metal.setColorAt(0.7, QColor(0x9a, 0x6c, 0x20));
     metal.setColorAt(1.0, QColor(0x30, 0x1e, 0x06));
-    painter.setPen(Qt::NoPen);
+    painter.setPen(QPen(QColor(0x2a, 0x1a, 0x04), 2));
     painter.setBrush(metal);
     painter.drawPath(side.simplified());
+
+    // A row of small lamps round the edge.
+    painter.setPen(Qt::NoPen);
+    for (int i = 2; i < 23; ++i) {
+        const double radians = std::numbers::pi * (1.0 + i / 24.0);
+        const QPointF lamp(CentreX + RadiusX * 0.985 * std::cos(radians),
+                           CentreY + SideDepth * 0.55 - RadiusY * std::sin(radians));
+        QRadialGradient glow(lamp, 6);
+        glow.setColorAt(0.0, QColor(255, 250, 225));
+        glow.setColorAt(0.45, QColor(255, 210, 90, 200));
+        glow.setColorAt(1.0, QColor(255, 170, 30, 0));
+        painter.setBrush(glow);
+        painter.drawEllipse(lamp, 6.0, 6.0);
+    }
 }
 
 void WheelPainter::paintFace(QPainter &painter, int position) const
@@ -151,6 +165,33 @@ void WheelPainter::paintFace(QPainter &painter, int position) const
     painter.setPen(Qt::NoPen);
     painter.setBrush(light);
     painter.drawEllipse(bounds);
+
+    // The raised rim casts a thin shadow onto the face's edge.
+    QRadialGradient edge(0, 0, radius);
+    edge.setColorAt(0.86, QColor(0, 0, 0, 0));
+    edge.setColorAt(1.0, QColor(0, 0, 0, 120));
+    painter.setBrush(edge);
+    painter.drawEllipse(bounds);
+
+    // A gloss of varnish catching the spotlight on the far half.
+    QRadialGradient sheen(-radius * 0.25, -radius * 0.45, radius * 0.7);
+    sheen.setColorAt(0.0, QColor(255, 255, 255, 60));
+    sheen.setColorAt(1.0, QColor(255, 255, 255, 0));
+    painter.setBrush(sheen);
+    painter.drawEllipse(bounds);
+
+    // Metal pegs at the ends of the dividers, where the flapper would catch.
+    for (int index = 0; index < SectorCount; ++index) {
+        const double radians = (sectorAngle(index, position) + SectorDegrees / 2) * std::numbers::pi / 180.0;
+        const QPointF peg(radius * 0.955 * std::cos(radians), -radius * 0.955 * std::sin(radians));
+        QRadialGradient steel(peg - QPointF(3, 6), 14);
+        steel.setColorAt(0.0, QColor(255, 255, 255));
+        steel.setColorAt(0.5, QColor(0xb8, 0xbc, 0xc8));
+        steel.setColorAt(1.0, QColor(0x40, 0x44, 0x50));
+        painter.setPen(QPen(QColor(0x20, 0x20, 0x28), 1.5));
+        painter.setBrush(steel);
+        painter.drawEllipse(peg, 8.0, 8.0);
+    }
     painter.restore();
 }
 

@@ -15,7 +15,7 @@ public:
     static constexpr int SectorCount = 16;
 
     static constexpr double SectorDegrees = 360.0 / SectorCount;
-    static constexpr double CentreX = 640, CentreY = 460;
+    static constexpr double CentreX = 640, CentreY = 458;
     static constexpr double RadiusX = 300, RadiusY = 140;  // seen at an angle
     static constexpr double SideDepth = 24;                // the rim's thickness
 

@@ -66,6 +66,7 @@ TEST(SectorPictures, PaintedOrderIsTheGamesWheelOrder)
         SCOPED_TRACE(position);
         const WheelFace &face = wheelFaces[position];
         EXPECT_EQ("baraban/" + std::string(face.fileName) + ".jpg", wheelOrder[position].picture);
+        // Point sectors show their number as the message; 0 passes the turn.
         if (std::isdigit(static_cast<unsigned char>(face.label[0])) && face.label[0] != '0')
             EXPECT_EQ(std::string(face.label), wheelOrder[position].message);
     }
