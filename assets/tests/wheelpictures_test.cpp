@@ -82,8 +82,8 @@ TEST(SectorPictures, NoTwoPicturesAreTheSame)
 }
 
 // The window writes its cell row, status line and spin button over the
-// picture; there the picture stays dark and plain in every position.
-TEST(SectorPictures, OverlaidAreasStayDarkAndPlain)
+// picture; there it stays dark in every position, with nothing of the wheel.
+TEST(SectorPictures, OverlaidAreasStayDark)
 {
     struct Area {
         const char *what;
