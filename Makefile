@@ -18,7 +18,14 @@ test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 run: build
-	@echo "There is nothing to run yet: the game window is not built."
+	@scripts/run-game $(BUILD) $(EDITION)
+
+# Screenshots of all five programs on a virtual X display, into shots/.
+demo: build
+	@for e in 1 2 3 4 5; do env -u DISPLAY -u WAYLAND_DISPLAY scripts/run-game $(BUILD) $$e || exit 1; done
+
+bench: build
+	$(BUILD)/bin/wheelword_bench
 
 clean:
 	rm -rf $(BUILD)

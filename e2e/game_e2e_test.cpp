@@ -1,0 +1,217 @@
+#include "boardpicture.h"
+#include "gameprocess.h"
+#include "gamescreen.h"
+#include "picture.h"
+#include "pictureloader.h"
+#include "virtualdisplay.h"
+#include "wheelorder.h"
+#include "xscreen.h"
+
+#include <QGuiApplication>
+#include <QDir>
+#include <QPainter>
+
+#include <X11/keysym.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+QString program(int edition)
+{
+    return QStringLiteral(WHEELWORD_PROGRAM_DIR "/wheelword%1").arg(edition);
+}
+
+QImage drawn(Picture &picture)
+{
+    QImage image(picture.size(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    picture.draw(painter, QPoint(0, 0));
+    return image;
+}
+
+QImage sectorPicture(std::string_view path)
+{
+    auto picture = PictureLoader::loadFromFile(WHEELWORD_PROGRAM_DIR "/" + std::string(path));
+    return drawn(*picture);
+}
+
+struct EditionCase {
+    int edition;
+    QPoint position;
+    std::vector<std::set<int>> letterGroups;  // cells that share a letter
+};
+
+std::set<int> groupOf(const EditionCase &c, int n)
+{
+    for (const auto &group : c.letterGroups)
+        if (group.count(n))
+            return group;
+    return {n};
+}
+
+class GameOnX : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        display = std::make_unique<VirtualDisplay>();
+        screen = std::make_unique<XScreen>(display->name());
+    }
+    static void TearDownTestSuite()
+    {
+        screen.reset();
+        display.reset();
+    }
+
+    static std::unique_ptr<VirtualDisplay> display;
+    static std::unique_ptr<XScreen> screen;
+};
+
+std::unique_ptr<VirtualDisplay> GameOnX::display;
+std::unique_ptr<XScreen> GameOnX::screen;
+
+} // namespace
+
+// Each program opens where it is designed to, 972 x 721 inside, titled
+// "Form1"; a click on a cell uncovers exactly the cells with its letter.
+TEST_F(GameOnX, EachProgramOpensAndUncoversItsWord)
+{
+    const std::vector<EditionCase> editions = {
+        {1, {177, 108}, {}},
+        {2, {177, 108}, {{5, 7}}},
+        {3, {200, 147}, {{3, 5}}},
+        {4, {247, 118}, {}},
+        {5, {269, 54}, {{1, 4}, {2, 10}, {5, 8}}},
+    };
+    for (const EditionCase &c : editions) {
+        SCOPED_TRACE("edition " + std::to_string(c.edition));
+        GameProcess game(program(c.edition), display->name(), GameProcess::CopyOfPictures);
+        const auto client = screen->waitForWindow("Form1", 20s);
+        ASSERT_TRUE(client.has_value());
+        EXPECT_EQ(*client, QRect(c.position, QSize(972, 721)));
+        GameScreen window(*screen, *client);
+        ASSERT_TRUE(window.waitForFirstPaint(10s));
+
+        const int cellCount = c.edition == 4 ? 7 : 10;
+        std::vector<QImage> covered;
+        for (int n = 1; n <= cellCount; ++n)
+            covered.push_back(window.cell(n));
+        auto uncoveredOnScreen = [&] {
+            std::set<int> shown;
+            for (int n = 1; n <= cellCount; ++n)
+                if (window.cell(n) != covered[n - 1])
+                    shown.insert(n);
+            return shown;
+        };
+
+        std::set<int> uncovered;
+        for (int n = 1; n <= cellCount; ++n) {
+            if (uncovered.count(n))
+                continue;
+            const std::set<int> group = groupOf(c, n);
+            uncovered.insert(group.begin(), group.end());
+            window.clickCell(n);
+            std::set<int> shown;
+            EXPECT_TRUE(waitUntil([&] { return (shown = uncoveredOnScreen()) == uncovered; }, 10s))
+                << "after a click on cell " << n << ", " << shown.size() << " cells show a letter";
+        }
+        EXPECT_EQ(uncovered.size(), size_t(cellCount));
+    }
+}
+
+// A spin hides the status line, then shows it again over the picture of the
+// sector where the wheel stopped.
+TEST_F(GameOnX, SpinEndsWithTheStatusLineOverASector)
+{
+    GameProcess game(program(1), display->name(), GameProcess::CopyOfPictures);
+    const auto client = screen->waitForWindow("Form1", 20s);
+    ASSERT_TRUE(client.has_value());
+    GameScreen window(*screen, *client);
+    ASSERT_TRUE(window.waitForFirstPaint(10s));
+
+    std::vector<QImage> sectors;
+    for (const WheelSector &sector : wheelOrder)
+        sectors.push_back(sectorPicture(sector.picture));
+
+    // A one-step spin shows no hidden phase; a few spins see a longer one.
+    bool sawHidden = false;
+    for (int spin = 0; spin < 6 && !sawHidden; ++spin) {
+        window.clickSpinButton();
+        const GameScreen::Rest rest = window.waitForRest(30s);
+        ASSERT_TRUE(rest.settled);
+        sawHidden = rest.sawStatusHidden;
+
+        const QImage shown = window.window();
+        EXPECT_GT(GameScreen::redPixels(shown.copy(GameScreen::statusRect())), 300);
+        int matching = 0;
+        for (const QImage &sector : sectors)
+            matching += GameScreen::differingPixels(shown, sector) == 0;
+        EXPECT_EQ(matching, 1) << "the wheel rests on one sector picture";
+    }
+    EXPECT_TRUE(sawHidden);
+}
+
+// Enter and Space on the focused button spin the wheel.
+TEST_F(GameOnX, EnterAndSpaceSpin)
+{
+    for (unsigned long key : {XK_Return, XK_space}) {
+        SCOPED_TRACE(key);
+        GameProcess game(program(2), display->name(), GameProcess::CopyOfPictures);
+        const auto client = screen->waitForWindow("Form1", 20s);
+        ASSERT_TRUE(client.has_value());
+        GameScreen window(*screen, *client);
+        ASSERT_TRUE(window.waitForFirstPaint(10s));
+        const QImage before = window.statusArea();
+
+        screen->pressKey("Form1", key);
+        EXPECT_TRUE(waitUntil([&] { return window.statusArea() != before; }, 10s));
+        EXPECT_TRUE(window.waitForRest(30s).settled);
+    }
+}
+
+// With no picture folder, the program first shows an error box titled with
+// its own name, then opens its window on the built-in board picture.
+TEST_F(GameOnX, WithoutPicturesReportsThenShowsTheBoard)
+{
+    GameProcess game(program(1), display->name(), GameProcess::EmptyFolder);
+    ASSERT_TRUE(screen->waitForWindow("wheelword1", 20s).has_value());
+    EXPECT_FALSE(screen->findWindow("Form1").has_value());
+
+    screen->pressKey("wheelword1", XK_Return);
+    const auto client = screen->waitForWindow("Form1", 20s);
+    ASSERT_TRUE(client.has_value());
+    EXPECT_FALSE(screen->findWindow("wheelword1").has_value());
+    GameScreen window(*screen, *client);
+
+    auto board = loadBoardPicture();
+    const QImage expected = drawn(*board);
+    ASSERT_TRUE(window.waitForFirstPaint(10s));
+    const QImage shown = window.window();
+    const int differing = GameScreen::differingPixels(shown, expected);
+    EXPECT_EQ(differing, 0) << "pixels differ from the board picture";
+    if (differing)
+        shown.save(QStringLiteral("%1/board-shown.png").arg(QDir::tempPath()));
+
+    // Beyond the 960 x 720 picture the window's background shows.
+    const QRgb background = shown.pixel(971, 0);
+    for (int y = 0; y < 721; ++y)
+        for (int x = 960; x < 972; ++x)
+            ASSERT_EQ(shown.pixel(x, y), background) << x << "," << y;
+    for (int x = 0; x < 972; ++x)
+        ASSERT_EQ(shown.pixel(x, 720), background) << x;
+    EXPECT_TRUE(game.isRunning());
+}
+
+int main(int argc, char **argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    // The test decodes the pictures itself; it needs no display for that.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,37 @@
+#include "gameprocess.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <stdexcept>
+
+GameProcess::GameProcess(const QString &program, const QString &displayName, Folder folder)
+{
+    if (!home.isValid())
+        throw std::runtime_error("cannot make a folder for the game");
+    if (folder == CopyOfPictures) {
+        const QDir pictures(QFileInfo(program).absolutePath() + QStringLiteral("/baraban"));
+        QDir(home.path()).mkdir(QStringLiteral("baraban"));
+        for (const QString &name : pictures.entryList({QStringLiteral("*.jpg")}, QDir::Files))
+            if (!QFile::copy(pictures.filePath(name), home.path() + QStringLiteral("/baraban/") + name))
+                throw std::runtime_error("cannot copy the picture " + name.toStdString());
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), displayName);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(folder == ProgramFolder ? QFileInfo(program).absolutePath() : home.path());
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(program, {});
+    if (!process.waitForStarted(10000))
+        throw std::runtime_error("cannot start " + program.toStdString());
+}
+
+GameProcess::~GameProcess()
+{
+    process.terminate();
+    if (!process.waitForFinished(5000))
+        process.kill();
+    process.waitForFinished(5000);
+}

@@ -1,0 +1,68 @@
+#include "gamescreen.h"
+
+#include <thread>
+
+
+int GameScreen::redPixels(const QImage &image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            count += qRed(p) > 200 && qGreen(p) < 70 && qBlue(p) < 70;
+        }
+    return count;
+}
+
+bool GameScreen::waitForFirstPaint(std::chrono::milliseconds timeout)
+{
+    QImage last;
+    return waitUntil(
+        [&] {
+            const QImage now = window();
+            const bool same = now == last && redPixels(now.copy(statusRect())) > 300;
+            last = now;
+            return same;
+        },
+        timeout);
+}
+
+GameScreen::Rest GameScreen::waitForRest(std::chrono::milliseconds timeout)
+{
+    // The slowest spin steps every 250 ms: a still wheel for 800 ms with
+    // the status line showing means the spin is over.
+    using namespace std::chrono;
+    constexpr auto stillFor = milliseconds(800);
+    Rest rest;
+    const auto deadline = steady_clock::now() + timeout;
+    QImage last;
+    auto stillSince = steady_clock::now();
+    while (steady_clock::now() < deadline) {
+        const QImage now = window();
+        const bool statusShown = redPixels(now.copy(statusRect())) > 300;
+        rest.sawStatusHidden |= !statusShown;
+        if (now != last || !statusShown) {
+            last = now;
+            stillSince = steady_clock::now();
+        } else if (steady_clock::now() - stillSince > stillFor) {
+            rest.settled = true;
+            return rest;
+        }
+        std::this_thread::sleep_for(milliseconds(20));
+    }
+    return rest;
+}
+
+int GameScreen::differingPixels(const QImage &window, const QImage &picture)
+{
+    const QRect overlays[] = {{80, 88, 720, 81}, statusRect(), {264, 624, 289, 41}};
+    int differing = 0;
+    for (int y = 0; y < window.height() && y < picture.height(); ++y)
+        for (int x = 0; x < window.width() && x < picture.width(); ++x) {
+            bool covered = false;
+            for (const QRect &r : overlays)
+                covered |= r.contains(x, y);
+            differing += !covered && window.pixel(x, y) != picture.pixel(x, y);
+        }
+    return differing;
+}

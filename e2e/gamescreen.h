@@ -1,0 +1,48 @@
+#pragma once
+
+#include "xscreen.h"
+
+#include <QImage>
+#include <QRect>
+
+#include <chrono>
+
+// The game's window as a player sees it on the screen: where its parts
+// stand, and what its pixels say about the spin.
+class GameScreen {
+public:
+    GameScreen(XScreen &screen, QRect client) : screen(screen), client(client) {}
+
+    QImage window() { return screen.grab(client); }
+    QImage statusArea() { return screen.grab(statusRect().translated(client.topLeft())); }
+    QImage cell(int n) { return screen.grab(cellRect(n).translated(client.topLeft())); }
+
+    void clickCell(int n) { screen.click(client.topLeft() + cellRect(n).center()); }
+    void clickSpinButton() { screen.click(client.topLeft() + QRect(264, 624, 289, 41).center()); }
+
+    // Waits until the window has drawn itself: the status line shows and
+    // two screenshots in a row agree.
+    bool waitForFirstPaint(std::chrono::milliseconds timeout);
+
+    // Red pixels of the status line's text.
+    static int redPixels(const QImage &image);
+
+    struct Rest {
+        bool sawStatusHidden = false;
+        bool settled = false;
+    };
+    // Watches a spin until the wheel has rested for longer than any step
+    // takes with the status line on show.
+    Rest waitForRest(std::chrono::milliseconds timeout);
+
+    // The window's pixels outside the status line, the cells and the button
+    // equal the picture's, drawn at the top-left over the background.
+    static int differingPixels(const QImage &window, const QImage &picture);
+
+    static QRect cellRect(int n) { return {80 + 72 * (n - 1), 88, 65, 81}; }
+    static QRect statusRect() { return {0, 200, 972, 90}; }
+
+private:
+    XScreen &screen;
+    QRect client;
+};

@@ -1,0 +1,127 @@
+#include "xscreen.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+QString windowTitle(Display *display, Window window)
+{
+    XTextProperty property;
+    if (!XGetWMName(display, window, &property) || !property.value)
+        return {};
+    const QString title = QString::fromUtf8(reinterpret_cast<const char *>(property.value), int(property.nitems));
+    XFree(property.value);
+    return title;
+}
+
+} // namespace
+
+bool waitUntil(const std::function<bool()> &condition, std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+XScreen::XScreen(const QString &displayName)
+{
+    display = XOpenDisplay(displayName.toLocal8Bit().constData());
+    if (!display)
+        throw std::runtime_error("cannot open X display " + displayName.toStdString());
+    int event, error, major, minor;
+    if (!XTestQueryExtension(display, &event, &error, &major, &minor))
+        throw std::runtime_error("the X server has no XTest extension");
+}
+
+XScreen::~XScreen()
+{
+    XCloseDisplay(display);
+}
+
+unsigned long XScreen::windowWithTitle(unsigned long window, const QString &title)
+{
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable
+        && windowTitle(display, window) == title)
+        return window;
+    Window root, parent, *children = nullptr;
+    unsigned int count = 0;
+    unsigned long found = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count)) {
+        for (unsigned int i = 0; i < count && !found; ++i)
+            found = windowWithTitle(children[i], title);
+        if (children)
+            XFree(children);
+    }
+    return found;
+}
+
+std::optional<QRect> XScreen::findWindow(const QString &title)
+{
+    XSync(display, False);
+    const Window root = DefaultRootWindow(display);
+    const Window window = windowWithTitle(root, title);
+    if (!window)
+        return std::nullopt;
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, window, &attributes);
+    int x = 0, y = 0;
+    Window child;
+    XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child);
+    return QRect(x, y, attributes.width, attributes.height);
+}
+
+std::optional<QRect> XScreen::waitForWindow(const QString &title, std::chrono::milliseconds timeout)
+{
+    std::optional<QRect> found;
+    waitUntil([&] { return (found = findWindow(title)).has_value(); }, timeout);
+    return found;
+}
+
+QImage XScreen::grab(const QRect &area)
+{
+    XImage *shot = XGetImage(display, DefaultRootWindow(display), area.x(), area.y(), unsigned(area.width()),
+                             unsigned(area.height()), AllPlanes, ZPixmap);
+    if (!shot)
+        throw std::runtime_error("cannot read the screen");
+    QImage image(area.size(), QImage::Format_RGB32);
+    for (int y = 0; y < area.height(); ++y)
+        for (int x = 0; x < area.width(); ++x)
+            image.setPixel(x, y, QRgb(XGetPixel(shot, x, y)) | 0xff000000u);
+    XDestroyImage(shot);
+    return image;
+}
+
+void XScreen::moveTo(QPoint at)
+{
+    XTestFakeMotionEvent(display, -1, at.x(), at.y(), CurrentTime);
+    XSync(display, False);
+}
+
+void XScreen::click(QPoint at)
+{
+    moveTo(at);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XSync(display, False);
+}
+
+void XScreen::pressKey(const QString &windowTitle, unsigned long keysym)
+{
+    if (const Window window = windowWithTitle(DefaultRootWindow(display), windowTitle))
+        XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
+    const KeyCode code = XKeysymToKeycode(display, keysym);
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    XSync(display, False);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+typedef struct _XDisplay Display;
+
+// A connection to an X server that finds windows by title, takes
+// screenshots and sends real input events through the XTest extension.
+class XScreen {
+public:
+    explicit XScreen(const QString &displayName);  // throws std::runtime_error
+    ~XScreen();
+    XScreen(const XScreen &) = delete;
+    XScreen &operator=(const XScreen &) = delete;
+
+    // The inside of the mapped, viewable window with this title, in screen
+    // coordinates; nothing when there is none.
+    std::optional<QRect> findWindow(const QString &title);
+    // Waits until such a window shows up.
+    std::optional<QRect> waitForWindow(const QString &title, std::chrono::milliseconds timeout);
+
+    QImage grab(const QRect &area);
+
+    void click(QPoint at);
+    void moveTo(QPoint at);
+    // Gives the keyboard to the window with this title, then presses and
+    // releases the key (an X keysym such as XK_Return).
+    void pressKey(const QString &windowTitle, unsigned long keysym);
+
+private:
+    unsigned long windowWithTitle(unsigned long window, const QString &title);
+
+    Display *display = nullptr;
+};
+
+// Calls condition every few milliseconds until it holds or time runs out.
+bool waitUntil(const std::function<bool()> &condition, std::chrono::milliseconds timeout);

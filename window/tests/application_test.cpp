@@ -1,0 +1,74 @@
+#include "application.h"
+#include "errorboxcatcher.h"
+
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+// The title comes from the executable's name: up to the first full stop,
+// every letter after the first in lower case.
+TEST(Application, TitleFromFileName)
+{
+    const std::vector<std::pair<QString, QString>> cases = {
+        {"wheelword1", "wheelword1"},
+        {"WHEELWORD1.EXE", "Wheelword1"},
+        {"WheelWord5.tar.gz", "Wheelword5"},
+        {"wheelword3.", "wheelword3"},
+        {"", ""},
+    };
+    for (const auto &[fileName, title] : cases)
+        EXPECT_EQ(Application::titleFromFileName(fileName), title) << fileName.toStdString();
+}
+
+// A full stop is added only after characters that sort after ".".
+TEST(Application, FinalFullStop)
+{
+    const std::vector<std::pair<QString, QString>> cases = {
+        {"abc", "abc."},         {"x?", "x?."},          {"x!", "x!"},
+        {"x)", "x)"},            {"x.", "x."},           {"JPEG error #53", "JPEG error #53."},
+        {"Вы банкрот", "Вы банкрот."}, {"x/", "x/."},     {"x ", "x "},
+        {"", ""},
+    };
+    for (const auto &[message, shown] : cases)
+        EXPECT_EQ(Application::withFinalFullStop(message), shown) << message.toStdString();
+}
+
+// A failing handler shows one error box, titled with the program's title,
+// runs its clean-up first, and the program goes on.
+TEST(Application, GuardShowsTheFailureAndGoesOn)
+{
+    ErrorBoxCatcher catcher;
+    bool cleanedUp = false;
+    bool ranAfter = false;
+    Application::guard([] { throw std::runtime_error("Not enough timers available"); }, [&] { cleanedUp = true; });
+    Application::guard([&] { ranAfter = true; });
+
+    EXPECT_TRUE(cleanedUp);
+    EXPECT_TRUE(ranAfter);
+    ASSERT_EQ(catcher.boxes.size(), 1u);
+    EXPECT_EQ(catcher.boxes[0].title, Application::title());
+    EXPECT_EQ(catcher.boxes[0].text, "Not enough timers available.");
+    EXPECT_EQ(catcher.boxes[0].icon, QMessageBox::Critical);
+    EXPECT_TRUE(catcher.boxes[0].onlyOk);
+}
+
+// A failure that comes while a box is open waits for it: boxes never stack.
+TEST(Application, FailuresWhileABoxIsOpenWaitTheirTurn)
+{
+    ErrorBoxCatcher catcher;
+    bool secondReturnedAtOnce = false;
+    catcher.whileOpen = [&](const ErrorBoxCatcher::Box &box) {
+        if (box.text == "first.") {
+            Application::showError("second");
+            secondReturnedAtOnce = catcher.boxes.size() == 1;
+        }
+    };
+    Application::showError("first");
+
+    EXPECT_TRUE(secondReturnedAtOnce);
+    ASSERT_EQ(catcher.boxes.size(), 2u);
+    EXPECT_EQ(catcher.boxes[0].text, "first.");
+    EXPECT_EQ(catcher.boxes[1].text, "second.");
+}

@@ -1,0 +1,366 @@
+#include "unit1.h"
+
+#include "boardpicture.h"
+#include "errorboxcatcher.h"
+#include "intervaltimer.h"
+#include "picture.h"
+#include "picturecontrol.h"
+#include "pictureloader.h"
+#include "wheelorder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFontInfo>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <set>
+
+namespace {
+
+WheelSpinner::RandomDraw scripted(std::deque<int> draws)
+{
+    return [draws](int) mutable {
+        const int r = draws.front();
+        draws.pop_front();
+        return r;
+    };
+}
+
+// What Image1 shows when it holds the given picture: the picture at its
+// top-left corner over the window's background.
+QImage expectedImage(Picture &picture, QColor background)
+{
+    QImage image(TForm1::ClientWidth, TForm1::ClientHeight, QImage::Format_RGB32);
+    image.fill(background);
+    QPainter painter(&image);
+    picture.draw(painter, QPoint(0, 0));
+    return image;
+}
+
+QImage shownImage(TForm1 &form)
+{
+    return form.Image1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QImage expectedFile(const std::string &path, TForm1 &form)
+{
+    auto picture = PictureLoader::loadFromFile(path);
+    return expectedImage(*picture, form.palette().color(QPalette::Window));
+}
+
+class GameWindow : public testing::Test {
+protected:
+    void open(int edition, std::deque<int> draws = {})
+    {
+        puzzleBoard = PuzzleBoard(Puzzle::edition(edition));
+        wheelSpinner = WheelSpinner(scripted(std::move(draws)));
+        form = std::make_unique<TForm1>(QPoint(177, 108));
+        Form1 = form.get();
+        QObject::connect(form->Timer1, &IntervalTimer::timeout, [this] {
+            ++ticks;
+            statusVisibleAfterTick.push_back(!form->Label1->isHidden());
+        });
+    }
+
+    void TearDown() override
+    {
+        Form1 = nullptr;
+        QDir::setCurrent(QStringLiteral(WHEELWORD_PROGRAM_DIR));
+    }
+
+    bool waitForSpinEnd() { return QTest::qWaitFor([this] { return !form->Timer1->isEnabled(); }, 20000); }
+
+    QLabel *cell(int n) { return form->findChild<QLabel *>(QStringLiteral("Label%1").arg(n + 1)); }
+
+    std::unique_ptr<TForm1> form;
+    int ticks = 0;
+    std::vector<bool> statusVisibleAfterTick;
+};
+
+struct ControlRow {
+    const char *name;
+    QRect geometry;
+    const char *text;
+    int pixelSize;
+    bool bold;
+    bool italic;
+    QPalette::ColorRole textRole;
+    QColor textColor;
+    bool opaque;
+    Qt::CursorShape cursor;
+};
+
+} // namespace
+
+// Every control stands where the layout puts it, with its text, font,
+// colours and pointer.
+TEST_F(GameWindow, LayoutTable)
+{
+    open(1);
+    const QColor red(255, 0, 0), blue(0, 0, 255), green(0, 128, 0);
+    std::vector<ControlRow> rows = {
+        {"BitBtn1", {264, 624, 289, 41}, "Кручу барабан", 32, true, false, QPalette::ButtonText, green, false, Qt::ArrowCursor},
+    };
+    for (int n = 1; n <= 10; ++n)
+        rows.push_back({nullptr, {80 + 72 * (n - 1), 88, 65, 81}, "?", 64, false, false, QPalette::WindowText, blue, true,
+                        n == 1 ? Qt::PointingHandCursor : Qt::ArrowCursor});
+
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const ControlRow &row = rows[i];
+        const QString name = row.name ? QString::fromLatin1(row.name) : QStringLiteral("Label%1").arg(i + 1);
+        SCOPED_TRACE(name.toStdString());
+        auto *widget = form->findChild<QWidget *>(name);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->geometry(), row.geometry);
+        const QString text = row.name ? form->BitBtn1->text() : qobject_cast<QLabel *>(widget)->text();
+        EXPECT_EQ(text, QString::fromUtf8(row.text));
+        EXPECT_EQ(QFontInfo(widget->font()).family(), "Liberation Sans");
+        EXPECT_EQ(widget->font().pixelSize(), row.pixelSize);
+        EXPECT_EQ(widget->font().bold(), row.bold);
+        EXPECT_EQ(widget->font().italic(), row.italic);
+        EXPECT_EQ(widget->palette().color(row.textRole), row.textColor);
+        EXPECT_EQ(widget->autoFillBackground(), row.opaque);
+        if (row.opaque)
+            EXPECT_EQ(widget->palette().color(QPalette::Window), QColor(Qt::black));
+        EXPECT_EQ(widget->cursor().shape(), row.cursor);
+    }
+    auto *cell1 = cell(1);
+    EXPECT_EQ(cell1->alignment(), Qt::AlignLeft | Qt::AlignTop);
+
+    // The status line: red bold italic Arial over the picture, fitting its text.
+    EXPECT_EQ(form->Label1->text(), "Крутите барабан");
+    EXPECT_EQ(form->Label1->pos(), QPoint(8, 208));
+    EXPECT_EQ(form->Label1->size(), form->Label1->sizeHint());
+    EXPECT_GE(form->Label1->width(), form->Label1->fontMetrics().horizontalAdvance(form->Label1->text()));
+    EXPECT_EQ(QFontInfo(form->Label1->font()).family(), "Liberation Sans");
+    EXPECT_EQ(form->Label1->font().pixelSize(), 64);
+    EXPECT_TRUE(form->Label1->font().bold());
+    EXPECT_TRUE(form->Label1->font().italic());
+    EXPECT_EQ(form->Label1->palette().color(QPalette::WindowText), red);
+    EXPECT_FALSE(form->Label1->autoFillBackground());
+
+    // The window, the picture and the timer.
+    EXPECT_EQ(form->windowTitle(), "Form1");
+    EXPECT_EQ(form->size(), QSize(972, 721));
+    EXPECT_EQ(form->pos(), QPoint(177, 108));
+    EXPECT_EQ(form->palette().color(QPalette::Window), form->palette().color(QPalette::Button));
+    EXPECT_EQ(form->Image1->geometry(), QRect(0, 0, 972, 721));
+    EXPECT_EQ(form->Image1->objectName(), "Image1");
+    EXPECT_EQ(form->Timer1->objectName(), "Timer1");
+    EXPECT_FALSE(form->Timer1->isEnabled());
+    EXPECT_EQ(form->Timer1->interval(), 300);
+    EXPECT_TRUE(form->BitBtn1->icon().isNull());
+    EXPECT_TRUE(form->BitBtn1->autoDefault());
+}
+
+// The picture lies at the bottom, the labels over it, the button on top;
+// the button is the one tab stop and holds the focus.
+TEST_F(GameWindow, StackingAndFocus)
+{
+    open(1);
+    const QObjectList children = form->children();
+    std::vector<QString> widgets;
+    for (QObject *child : children)
+        if (child->isWidgetType())
+            widgets.push_back(child->objectName());
+    const std::vector<QString> expected = {"Image1", "Label1", "Label2", "Label3", "Label4", "Label5", "Label6",
+                                           "Label7", "Label8", "Label9", "Label10", "Label11", "BitBtn1"};
+    EXPECT_EQ(widgets, expected);
+
+    for (QWidget *w : form->findChildren<QWidget *>())
+        if (w != form->BitBtn1)
+            EXPECT_FALSE(w->focusPolicy() & Qt::TabFocus) << w->objectName().toStdString();
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    EXPECT_EQ(QApplication::focusWidget(), form->BitBtn1);
+}
+
+// The status line fits every message and keeps its top-left corner.
+TEST_F(GameWindow, StatusLineFitsEveryMessage)
+{
+    open(1, {30, 15});
+    const QSize initial = form->Label1->size();
+    EXPECT_GT(initial.width(), 480);
+    EXPECT_LT(initial.width(), 600);
+    EXPECT_GT(initial.height(), 64);
+    EXPECT_LT(initial.height(), 82);
+
+    std::set<QString> seen;
+    QObject::connect(form->Timer1, &IntervalTimer::timeout, [&] {
+        QLabel *label = form->Label1;
+        seen.insert(label->text());
+        EXPECT_EQ(label->pos(), QPoint(8, 208));
+        EXPECT_EQ(label->size(), label->sizeHint());
+        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
+        EXPECT_LT(label->height(), 82);
+    });
+    for (int spin = 0; spin < 2; ++spin) {
+        form->BitBtn1->click();
+        ASSERT_TRUE(waitForSpinEnd());
+    }
+    EXPECT_EQ(seen.size(), 16u);
+}
+
+// Edition 4 has seven cells: nothing stands where cells 8 to 10 stand in
+// the other editions.
+TEST_F(GameWindow, EditionFourHasSevenCells)
+{
+    open(4);
+    for (int n = 1; n <= 7; ++n)
+        EXPECT_NE(cell(n), nullptr) << n;
+    for (int n = 8; n <= 10; ++n)
+        EXPECT_EQ(cell(n), nullptr) << n;
+
+    const QImage window = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage picture = shownImage(*form);
+    EXPECT_EQ(window.pixel(512 + 30, 88 + 70), qRgb(0, 0, 0));
+    for (int x = 512 + 65; x < 793; ++x)
+        for (int y = 88; y < 169; ++y)
+            ASSERT_EQ(window.pixel(x, y), picture.pixel(x, y)) << x << "," << y;
+}
+
+// Enter and Space on the focused button spin as a click does.
+TEST_F(GameWindow, EnterAndSpaceSpinLikeAClick)
+{
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        SCOPED_TRACE(key);
+        open(1, {12});
+        QTest::keyClick(form->BitBtn1, key);
+        EXPECT_TRUE(form->Timer1->isEnabled());
+        EXPECT_EQ(form->Timer1->interval(), 160);
+    }
+}
+
+struct ScriptedSpin {
+    int stopStep;
+    const char *picture;
+    const char *message;
+};
+
+// Whole spins: every step hides the status line, the last shows it again
+// with the final sector's message over its picture.
+TEST_F(GameWindow, ScriptedSpinsEndToEnd)
+{
+    const std::vector<ScriptedSpin> spins = {
+        {0, "baraban/plus.jpg", "Какую букву открыть?"},
+        {15, "baraban/80.jpg", "80"},
+        {30, "baraban/10.jpg", "10"},
+    };
+    for (const ScriptedSpin &spin : spins) {
+        SCOPED_TRACE(spin.stopStep);
+        ticks = 0;
+        statusVisibleAfterTick.clear();
+        open(1, {7, spin.stopStep});
+        form->FormCreate();
+        EXPECT_EQ(shownImage(*form), expectedFile("baraban/70.jpg", *form));
+
+        form->BitBtn1->click();
+        EXPECT_EQ(form->Timer1->interval(), 100 + 5 * spin.stopStep);
+        ASSERT_TRUE(waitForSpinEnd());
+
+        EXPECT_EQ(ticks, spin.stopStep + 1);
+        std::vector<bool> expectedVisibility(spin.stopStep + 1, false);
+        expectedVisibility.back() = true;
+        EXPECT_EQ(statusVisibleAfterTick, expectedVisibility);
+        EXPECT_EQ(form->Label1->text(), QString::fromUtf8(spin.message));
+        EXPECT_EQ(shownImage(*form), expectedFile(spin.picture, *form));
+    }
+}
+
+// A press during a spin starts again from + with the new stop step; the
+// status line stays hidden until the new spin ends.
+TEST_F(GameWindow, SecondPressRestartsTheSpin)
+{
+    open(1, {30, 3});
+    form->BitBtn1->click();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return ticks >= 3; }, 10000));
+    form->BitBtn1->click();
+    EXPECT_EQ(wheelSpinner.stepIndex(), 0);
+    EXPECT_EQ(form->Timer1->interval(), 115);
+    EXPECT_TRUE(form->Label1->isHidden());
+
+    const int ticksBefore = ticks;
+    ASSERT_TRUE(waitForSpinEnd());
+    EXPECT_EQ(ticks - ticksBefore, 4);
+    for (size_t i = 0; i + 1 < statusVisibleAfterTick.size(); ++i)
+        EXPECT_FALSE(statusVisibleAfterTick[i]) << "tick " << i;
+    EXPECT_FALSE(form->Label1->isHidden());
+    EXPECT_EQ(form->Label1->text(), "120 или ПРИЗ?");
+    EXPECT_EQ(shownImage(*form), expectedFile("baraban/p.jpg", *form));
+}
+
+// Cells clicked during a spin open at once, and the spin goes on.
+TEST_F(GameWindow, CellsOpenDuringASpin)
+{
+    open(2, {30});
+    form->BitBtn1->click();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return ticks >= 1; }, 10000));
+    QTest::mouseClick(cell(7), Qt::LeftButton);
+    EXPECT_EQ(cell(5)->text(), "К");
+    EXPECT_EQ(cell(7)->text(), "К");
+    EXPECT_EQ(cell(6)->text(), "?");
+    EXPECT_TRUE(form->Timer1->isEnabled());
+
+    // Only the left button uncovers a cell.
+    QTest::mouseClick(cell(6), Qt::RightButton);
+    EXPECT_EQ(cell(6)->text(), "?");
+    QTest::mouseClick(cell(6), Qt::LeftButton);
+    EXPECT_EQ(cell(6)->text(), "А");
+}
+
+// Without its pictures the window reports the start-up picture it tried and
+// keeps the board picture.
+TEST_F(GameWindow, FailingStartUpKeepsTheBoardPicture)
+{
+    QTemporaryDir empty;
+    ASSERT_TRUE(QDir::setCurrent(empty.path()));
+    open(1, {14});
+    ErrorBoxCatcher catcher;
+    Application::guard([this] { form->FormCreate(); });
+
+    ASSERT_EQ(catcher.boxes.size(), 1u);
+    EXPECT_EQ(catcher.boxes[0].text,
+              QStringLiteral("Cannot open file \"%1/baraban/plus.jpg\". No such file or directory.")
+                  .arg(QDir(empty.path()).canonicalPath()));
+    EXPECT_EQ(catcher.boxes[0].title, Application::title());
+    auto board = loadBoardPicture();
+    EXPECT_EQ(shownImage(*form), expectedImage(*board, form->palette().color(QPalette::Window)));
+}
+
+// A step whose picture fails ends the spin there: one box, the timer off,
+// the status line back with that step's message, the last good picture kept.
+TEST_F(GameWindow, FailingStepStopsTheSpin)
+{
+    QTemporaryDir game;
+    ASSERT_TRUE(QDir(game.path()).mkdir("baraban"));
+    for (const char *name : {"plus.jpg", "120.jpg"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(WHEELWORD_PROGRAM_DIR "/baraban/") + name,
+                                game.path() + "/baraban/" + name));
+    ASSERT_TRUE(QDir::setCurrent(game.path()));
+    open(1, {20, 20});
+    ErrorBoxCatcher catcher;
+    form->BitBtn1->click();
+    ASSERT_TRUE(waitForSpinEnd());
+
+    EXPECT_EQ(ticks, 3);
+    ASSERT_EQ(catcher.boxes.size(), 1u);
+    EXPECT_EQ(catcher.boxes[0].text,
+              QStringLiteral("Cannot open file \"%1/baraban/30.jpg\". No such file or directory.")
+                  .arg(QDir(game.path()).canonicalPath()));
+    EXPECT_FALSE(form->Label1->isHidden());
+    EXPECT_EQ(form->Label1->text(), "30");
+    EXPECT_EQ(shownImage(*form), expectedFile("baraban/120.jpg", *form));
+
+    // The game goes on: the next press spins again.
+    form->BitBtn1->click();
+    EXPECT_TRUE(form->Timer1->isEnabled());
+}

@@ -1,0 +1,184 @@
+#include "unit1.h"
+
+#include "boardpicture.h"
+#include "intervaltimer.h"
+#include "picturecontrol.h"
+#include "pictureerror.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+
+TForm1 *Form1 = nullptr;
+WheelSpinner wheelSpinner;
+PuzzleBoard puzzleBoard{Puzzle::edition(1)};
+
+namespace {
+
+constexpr int cellLeft(int n) { return 80 + 72 * (n - 1); }
+enum { CellTop = 88, CellWidth = 65, CellHeight = 81 };
+
+QFont windowFont(const char *family, int pixelSize, bool bold, bool italic = false)
+{
+    QFont font(QString::fromLatin1(family));
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
+void setTextColor(QWidget *widget, QPalette::ColorRole role, QColor color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, color);
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+TForm1::TForm1(QPoint designedPosition, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Form1"));
+    // The window's background is the system's button face.
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::Button));
+    setPalette(palette);
+    setAutoFillBackground(true);
+
+    // Created bottom to top: picture, status line, cells, then the button.
+    createImage();
+    createStatusLine();
+    createCells(puzzleBoard.size());
+    createButton();
+    createTimer();
+
+    // The window fits its contents, the picture control.
+    setFixedSize(ClientWidth, ClientHeight);
+    move(designedPosition);
+    BitBtn1->setFocus();
+}
+
+void TForm1::createImage()
+{
+    Image1 = new PictureControl(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(0, 0, ClientWidth, ClientHeight);
+    Image1->setPicture(loadBoardPicture());
+    connect(Image1, &PictureControl::drawFailed, this, [this](const QString &message) {
+        Application::guard([&] { throw PictureError(message.toStdString()); }, [this] { stopSpin(); });
+    });
+}
+
+void TForm1::createStatusLine()
+{
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setFont(windowFont("Arial", 64, true, true));
+    setTextColor(Label1, QPalette::WindowText, QColor(255, 0, 0));
+    Label1->move(8, 208);
+    setStatusText(QStringLiteral("Крутите барабан"));
+}
+
+void TForm1::createCells(int count)
+{
+    for (int n = 1; n <= count && n <= MaxCells; ++n) {
+        auto *cell = new QLabel(QStringLiteral("?"), this);
+        cell->setObjectName(QStringLiteral("Label%1").arg(n + 1));
+        cell->setGeometry(cellLeft(n), CellTop, CellWidth, CellHeight);
+        cell->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        cell->setFont(windowFont("MS Sans Serif", 64, false));
+        cell->setAutoFillBackground(true);
+        QPalette palette = cell->palette();
+        palette.setColor(QPalette::Window, Qt::black);
+        palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
+        cell->setPalette(palette);
+        cell->setCursor(n == 1 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        cell->installEventFilter(this);
+        cells[n - 1] = cell;
+    }
+}
+
+void TForm1::createButton()
+{
+    BitBtn1 = new QPushButton(QStringLiteral("Кручу барабан"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setGeometry(264, 624, 289, 41);
+    BitBtn1->setFont(windowFont("MS Sans Serif", 32, true));
+    setTextColor(BitBtn1, QPalette::ButtonText, QColor(0, 128, 0));
+    // Enter and Space press the button while it has the focus, as a click does.
+    BitBtn1->setAutoDefault(true);
+    BitBtn1->setFocusPolicy(Qt::StrongFocus);
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { Application::guard([this] { BitBtn1Click(); }); });
+}
+
+void TForm1::createTimer()
+{
+    Timer1 = new IntervalTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    connect(Timer1, &IntervalTimer::timeout, this,
+            [this] { Application::guard([this] { Timer1Timer(); }, [this] { stopSpin(); }); });
+}
+
+void TForm1::FormCreate()
+{
+    Image1->showPicture(wheelSpinner.startUp());
+}
+
+void TForm1::BitBtn1Click()
+{
+    Timer1->setInterval(wheelSpinner.beginSpin());
+    Timer1->setEnabled(true);
+}
+
+void TForm1::Timer1Timer()
+{
+    Label1->hide();
+    const SpinFrame frame = wheelSpinner.tick();
+    setStatusText(QString::fromStdString(frame.message));
+    Image1->showPicture(frame.picture);
+    if (frame.last)
+        stopSpin();
+}
+
+void TForm1::stopSpin()
+{
+    Timer1->setEnabled(false);
+    Label1->show();
+}
+
+void TForm1::revealCell(int n)
+{
+    for (const PuzzleCell &cell : puzzleBoard.reveal(n))
+        cells.at(cell.number - 1)->setText(QString::fromStdString(cell.letter));
+}
+
+void TForm1::setStatusText(const QString &text)
+{
+    Label1->setText(text);
+    Label1->adjustSize();
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    // A cell is clicked when the left button goes up over it.
+    if (event->type() == QEvent::MouseButtonRelease) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        auto *cell = qobject_cast<QLabel *>(watched);
+        if (cell && mouse->button() == Qt::LeftButton && cell->rect().contains(mouse->position().toPoint())) {
+            using Handler = void (TForm1::*)();
+            static constexpr std::array<Handler, MaxCells> handlers = {
+                &TForm1::Label2Click, &TForm1::Label3Click, &TForm1::Label4Click, &TForm1::Label5Click,
+                &TForm1::Label6Click, &TForm1::Label7Click, &TForm1::Label8Click, &TForm1::Label9Click,
+                &TForm1::Label10Click, &TForm1::Label11Click,
+            };
+            const auto found = std::find(cells.begin(), cells.end(), cell);
+            if (found != cells.end()) {
+                const Handler handler = handlers[found - cells.begin()];
+                Application::guard([&] { (this->*handler)(); });
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "application.h"
+#include "puzzleboard.h"
+#include "wheelspinner.h"
+
+#include <QWidget>
+
+#include <array>
+
+class IntervalTimer;
+class PictureControl;
+class QLabel;
+class QPushButton;
+
+// The game window: the wheel picture, the status line, the row of letter
+// cells and the spin button, each control named as the game names it.
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+public:
+    enum { ClientWidth = 972, ClientHeight = 721, MaxCells = 10 };
+
+    // Lays the window out at its designed screen position, with a cell for
+    // every letter of puzzleBoard; Image1 holds the built-in board picture.
+    explicit TForm1(QPoint designedPosition, QWidget *parent = nullptr);
+
+    PictureControl *Image1 = nullptr;
+    QPushButton *BitBtn1 = nullptr;
+    IntervalTimer *Timer1 = nullptr;
+    QLabel *Label1 = nullptr;
+    // Label2 … Label11: cell n is cells[n - 1]; null past the edition's word.
+    std::array<QLabel *, MaxCells> cells{};
+
+    void FormCreate();
+    void Timer1Timer();
+    void BitBtn1Click();
+    void Label2Click() { revealCell(1); }
+    void Label3Click() { revealCell(2); }
+    void Label4Click() { revealCell(3); }
+    void Label5Click() { revealCell(4); }
+    void Label6Click() { revealCell(5); }
+    void Label7Click() { revealCell(6); }
+    void Label8Click() { revealCell(7); }
+    void Label9Click() { revealCell(8); }
+    void Label10Click() { revealCell(9); }
+    void Label11Click() { revealCell(10); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createImage();
+    void createStatusLine();
+    void createCells(int count);
+    void createButton();
+    void createTimer();
+
+    void revealCell(int n);
+    void setStatusText(const QString &text);
+    // Ends the spin where it stands: timer off, status line back on show.
+    void stopSpin();
+};
+
+// The window and the game state, alive for the whole run of the program.
+extern TForm1 *Form1;
+extern WheelSpinner wheelSpinner;
+extern PuzzleBoard puzzleBoard;
