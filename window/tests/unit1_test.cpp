@@ -364,3 +364,30 @@ TEST_F(GameWindow, FailingStepStopsTheSpin)
     form->BitBtn1->click();
     EXPECT_TRUE(form->Timer1->isEnabled());
 }
+
+// A picture that loads but cannot be decoded shows its failure once, at the
+// first paint, and ends the spin there as a failing step does.
+TEST_F(GameWindow, DamageFoundAtPaintStopsTheSpin)
+{
+    QTemporaryDir game;
+    ASSERT_TRUE(QDir(game.path()).mkdir("baraban"));
+    for (const char *name : {"plus.jpg", "120.jpg"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(WHEELWORD_PROGRAM_DIR "/baraban/") + name,
+                                game.path() + "/baraban/" + name));
+    QFile empty(game.path() + "/baraban/30.jpg");
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    ASSERT_TRUE(QDir::setCurrent(game.path()));
+    open(1, {30});
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ErrorBoxCatcher catcher;
+    form->BitBtn1->click();
+    ASSERT_TRUE(waitForSpinEnd());
+
+    ASSERT_EQ(catcher.boxes.size(), 1u);
+    EXPECT_TRUE(catcher.boxes[0].text.startsWith("JPEG error #")) << catcher.boxes[0].text.toStdString();
+    EXPECT_FALSE(form->Label1->isHidden());
+    EXPECT_EQ(form->Label1->text(), "30");
+    EXPECT_EQ(ticks, 3);
+}
