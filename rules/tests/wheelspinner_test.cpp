@@ -1,6 +1,8 @@
 #include "wheelorder.h"
 #include "wheelspinner.h"
 
+#include "scripteddraws.h"
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -9,16 +11,6 @@
 #include <vector>
 
 namespace {
-
-// A random source that hands out the given draws in order.
-WheelSpinner::RandomDraw scripted(std::deque<int> draws)
-{
-    return [draws](int) mutable {
-        const int r = draws.front();
-        draws.pop_front();
-        return r;
-    };
-}
 
 std::vector<SpinFrame> runSpin(WheelSpinner &spinner)
 {

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
+#include "scripteddraws.h"
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -24,15 +26,6 @@
 #include <set>
 
 namespace {
-
-WheelSpinner::RandomDraw scripted(std::deque<int> draws)
-{
-    return [draws](int) mutable {
-        const int r = draws.front();
-        draws.pop_front();
-        return r;
-    };
-}
 
 // What Image1 shows when it holds the given picture: the picture at its
 // top-left corner over the window's background.
@@ -54,6 +47,17 @@ QImage expectedFile(const std::string &path, TForm1 &form)
 {
     auto picture = PictureLoader::loadFromFile(path);
     return expectedImage(*picture, form.palette().color(QPalette::Window));
+}
+
+// A game folder whose "baraban" holds only the named pictures.
+bool makeFolderWithPictures(const QString &folder, std::initializer_list<const char *> names)
+{
+    if (!QDir(folder).mkdir("baraban"))
+        return false;
+    for (const char *name : names)
+        if (!QFile::copy(QStringLiteral(WHEELWORD_PROGRAM_DIR "/baraban/") + name, folder + "/baraban/" + name))
+            return false;
+    return true;
 }
 
 class GameWindow : public testing::Test {
@@ -341,10 +345,7 @@ TEST_F(GameWindow, FailingStartUpKeepsTheBoardPicture)
 TEST_F(GameWindow, FailingStepStopsTheSpin)
 {
     QTemporaryDir game;
-    ASSERT_TRUE(QDir(game.path()).mkdir("baraban"));
-    for (const char *name : {"plus.jpg", "120.jpg"})
-        ASSERT_TRUE(QFile::copy(QStringLiteral(WHEELWORD_PROGRAM_DIR "/baraban/") + name,
-                                game.path() + "/baraban/" + name));
+    ASSERT_TRUE(makeFolderWithPictures(game.path(), {"plus.jpg", "120.jpg"}));
     ASSERT_TRUE(QDir::setCurrent(game.path()));
     open(1, {20, 20});
     ErrorBoxCatcher catcher;
@@ -370,10 +371,7 @@ TEST_F(GameWindow, FailingStepStopsTheSpin)
 TEST_F(GameWindow, DamageFoundAtPaintStopsTheSpin)
 {
     QTemporaryDir game;
-    ASSERT_TRUE(QDir(game.path()).mkdir("baraban"));
-    for (const char *name : {"plus.jpg", "120.jpg"})
-        ASSERT_TRUE(QFile::copy(QStringLiteral(WHEELWORD_PROGRAM_DIR "/baraban/") + name,
-                                game.path() + "/baraban/" + name));
+    ASSERT_TRUE(makeFolderWithPictures(game.path(), {"plus.jpg", "120.jpg"}));
     QFile empty(game.path() + "/baraban/30.jpg");
     ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
     empty.close();
