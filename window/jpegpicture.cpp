@@ -25,6 +25,7 @@ long decodesSoFar = 0;
 struct ErrorManager {
     jpeg_error_mgr base;
     std::jmp_buf jump;
+    bool dataEndedEarly;  // libjpeg ran out of data and filled in grey
 };
 
 struct ScanLimit {
@@ -55,10 +56,14 @@ extern "C" void jumpBack(j_common_ptr cinfo)
 }
 
 // Warnings (truncated or corrupt data) are counted by libjpeg, never printed.
+// Running out of data is noted: that picture is visibly incomplete.
 extern "C" void keepQuiet(j_common_ptr cinfo, int level)
 {
-    if (level < 0)
+    if (level < 0) {
         ++cinfo->err->num_warnings;
+        if (cinfo->err->msg_code == JWRN_JPEG_EOF)
+            reinterpret_cast<ErrorManager *>(cinfo->err)->dataEndedEarly = true;
+    }
 }
 
 extern "C" void printNothing(j_common_ptr) {}
@@ -226,6 +231,8 @@ void JpegPicture::decode()
     Session session {};
     const int code = decodeImage(&session, reinterpret_cast<const unsigned char *>(data.constData()),
                                  static_cast<unsigned long>(data.size()), &target);
+    if (code == 0 && session.errors.dataEndedEarly)
+        error = errorMessage(JWRN_JPEG_EOF);
     if (code != 0) {
         error = errorMessage(code);
         // The grey libjpeg itself gives data it never received.

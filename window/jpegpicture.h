@@ -23,8 +23,9 @@
 //   held to MaxDecoderMemory: beyond it "JPEG error #<JERR_NO_BACKING_STORE>".
 //
 // Damage that shows only at the first draw:
-// - damaged or truncated image data that libjpeg recovers from (it fills what
-//   is missing with grey and warns) draws as libjpeg decoded it, no error;
+// - damaged image data that libjpeg recovers from draws as libjpeg decoded it;
+// - data that ends early draws as libjpeg decoded it (grey where the data
+//   stops) and sets drawError() to "JPEG error #<JWRN_JPEG_EOF>";
 // - a fatal decoder error keeps the rows decoded so far, fills the rest of the
 //   picture with the same grey, and sets drawError();
 // - empty content has no header, so the picture is 0 × 0 and draws nothing;
@@ -33,7 +34,9 @@ class JpegPicture : public Picture
 {
 public:
     // The control shows at most 972 × 721 pixels; 16 megapixels take in any
-    // phone photo (4032 × 3024) and keep one decode near 160 MiB at worst.
+    // phone photo (4032 × 3024). One picture then holds at most the file
+    // (64 MiB), its bitmap (64 MiB) and, while decoding, libjpeg's working
+    // memory (MaxDecoderMemory).
     static constexpr std::uint64_t MaxPixels = 4096 * 4096;
     static constexpr int MaxScans = 100;
     static constexpr long MaxDecoderMemory = 160L << 20;

@@ -289,8 +289,9 @@ struct DamageCase {
 };
 
 // Damage that shows only at the first paint: the picture loads, paints what
-// libjpeg decoded (grey where it had nothing), and a fatal decoder error is
-// reported once, after the paint, however often the control repaints.
+// libjpeg decoded (grey where it had nothing), and data that ends early or a
+// fatal decoder error is reported once, after the paint, however often the
+// control repaints.
 TEST_F(PictureFolder, DamageFoundAtFirstPaintIsReportedOnce)
 {
     const auto secondScanBroken = [] {
@@ -300,10 +301,16 @@ TEST_F(PictureFolder, DamageFoundAtFirstPaintIsReportedOnce)
         return data;
     };
     const DamageCase cases[] = {
-        {"truncated baseline", [] { const QByteArray d = encode(pattern(64, 48)); return d.left(d.size() * 6 / 10); }, 0, false},
+        {"truncated baseline", [] { const QByteArray d = encode(pattern(64, 48)); return d.left(d.size() * 6 / 10); }, JWRN_JPEG_EOF, false},
         {"progressive cut inside its last scan", [] {
              const QByteArray d = encode(pattern(64, 48), {.progressive = true});
              return d.left(d.lastIndexOf("\xff\xda") + 20);
+         }, JWRN_JPEG_EOF, false},
+        {"scrambled image data", [] {
+             QByteArray d = encode(pattern(64, 48));
+             for (qsizetype i = d.size() / 2; i < d.size() / 2 + 40; i += 3)
+                 d[i] = char(0x5a);
+             return d;
          }, 0, false},
         {"broken second scan header", secondScanBroken, JERR_BAD_COMPONENT_ID, true},
         {"one scan too many", [] { return encode(pattern(16, 16), {.scans = JpegPicture::MaxScans + 1}); }, JERR_BAD_PROGRESSION, true},
