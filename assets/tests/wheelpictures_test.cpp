@@ -91,7 +91,8 @@ TEST(SectorPictures, OverlaidAreasStayDark)
     };
     const Area areas[] = {
         {"cell row", QRect(80, 88, 714, 82)},
-        {"status line", QRect(0, 200, 620, 90)},
+        // As wide as the longest message, "Какую букву открыть?".
+        {"status line", QRect(0, 200, 790, 83)},
         {"spin button", QRect(264, 624, 289, 41)},
     };
     for (const char *name : sectorNames) {
