@@ -1,9 +1,9 @@
 #include "unit1.h"
 
+#include "application.h"
 #include "boardpicture.h"
 #include "intervaltimer.h"
 #include "picturecontrol.h"
-#include "pictureerror.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -65,8 +65,11 @@ void TForm1::createImage()
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, ClientWidth, ClientHeight);
     Image1->setPicture(loadBoardPicture());
+    // A picture found broken at its first paint ends the spin, as a picture
+    // that fails to load does.
     connect(Image1, &PictureControl::drawFailed, this, [this](const QString &message) {
-        Application::guard([&] { throw PictureError(message.toStdString()); }, [this] { stopSpin(); });
+        stopSpin();
+        Application::showError(message);
     });
 }
 

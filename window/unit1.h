@@ -1,6 +1,5 @@
 #pragma once
 
-#include "application.h"
 #include "puzzleboard.h"
 #include "wheelspinner.h"
 

@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include <QApplication>
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -10,5 +11,7 @@ int main(int argc, char **argv)
     testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     Application::substituteFonts();
+    // The window reads its pictures from "baraban" under the current folder.
+    QDir::setCurrent(QStringLiteral(WHEELWORD_PROGRAM_DIR));
     return RUN_ALL_TESTS();
 }

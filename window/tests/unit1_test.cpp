@@ -1,5 +1,6 @@
 #include "unit1.h"
 
+#include "application.h"
 #include "boardpicture.h"
 #include "errorboxcatcher.h"
 #include "intervaltimer.h"
@@ -198,18 +199,19 @@ TEST_F(GameWindow, StatusLineFitsEveryMessage)
     EXPECT_GT(initial.height(), 64);
     EXPECT_LT(initial.height(), 82);
 
+    // Step through two spins by hand: 31 steps, then the 80 sector's spin.
     std::set<QString> seen;
-    QObject::connect(form->Timer1, &IntervalTimer::timeout, [&] {
-        QLabel *label = form->Label1;
-        seen.insert(label->text());
-        EXPECT_EQ(label->pos(), QPoint(8, 208));
-        EXPECT_EQ(label->size(), label->sizeHint());
-        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
-        EXPECT_LT(label->height(), 82);
-    });
-    for (int spin = 0; spin < 2; ++spin) {
-        form->BitBtn1->click();
-        ASSERT_TRUE(waitForSpinEnd());
+    for (int steps : {31, 16}) {
+        wheelSpinner.beginSpin();
+        for (int step = 0; step < steps; ++step) {
+            form->Timer1Timer();
+            QLabel *label = form->Label1;
+            seen.insert(label->text());
+            EXPECT_EQ(label->pos(), QPoint(8, 208));
+            EXPECT_EQ(label->size(), label->sizeHint());
+            EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
+            EXPECT_LT(label->height(), 82);
+        }
     }
     EXPECT_EQ(seen.size(), 16u);
 }
