@@ -1,6 +1,5 @@
 #include "wheelspinner.h"
 
-#include "clockseededrandom.h"
 #include "wheelorder.h"
 
 #include <stdexcept>
@@ -33,11 +32,6 @@ int checkedDraw(const WheelSpinner::RandomDraw &draw, int n)
 } // namespace
 
 WheelSpinner::WheelSpinner(RandomDraw draw) : draw_(std::move(draw)) {}
-
-int WheelSpinner::defaultDraw(int n)
-{
-    return ClockSeededRandom::draw(n);
-}
 
 std::string WheelSpinner::startUp()
 {

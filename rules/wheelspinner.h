@@ -1,5 +1,6 @@
 #pragma once
 
+#include "clockseededrandom.h"
 #include "spinframe.h"
 
 #include <functional>
@@ -14,7 +15,7 @@ public:
 
     enum { SectorCount = 16, StopStepCount = 31, BaseIntervalMs = 100, IntervalPerStopStepMs = 5 };
 
-    explicit WheelSpinner(RandomDraw draw = &defaultDraw);
+    explicit WheelSpinner(RandomDraw draw = &ClockSeededRandom::draw);
 
     // The picture on show when the window opens: each sector equally likely.
     std::string startUp();
@@ -28,8 +29,6 @@ public:
     const std::string &currentPicture() const { return currentPicture_; }
 
 private:
-    static int defaultDraw(int n);
-
     RandomDraw draw_;
     int stepIndex_ = 0;
     int stopStep_ = 0;  // 0 <= stopStep_ < StopStepCount
