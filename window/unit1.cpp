@@ -1,6 +1,6 @@
 #include "unit1.h"
 
-#include "application.h"
+#include "failureguard.h"
 #include "boardpicture.h"
 #include "intervaltimer.h"
 #include "picturecontrol.h"
@@ -69,7 +69,7 @@ void TForm1::createImage()
     // that fails to load does.
     connect(Image1, &PictureControl::drawFailed, this, [this](const QString &message) {
         stopSpin();
-        Application::showError(message);
+        FailureGuard::showError(message);
     });
 }
 
@@ -112,7 +112,7 @@ void TForm1::createButton()
     // Enter and Space press the button while it has the focus, as a click does.
     BitBtn1->setAutoDefault(true);
     BitBtn1->setFocusPolicy(Qt::StrongFocus);
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { Application::guard([this] { BitBtn1Click(); }); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { FailureGuard::run([this] { BitBtn1Click(); }); });
 }
 
 void TForm1::createTimer()
@@ -120,7 +120,7 @@ void TForm1::createTimer()
     Timer1 = new IntervalTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     connect(Timer1, &IntervalTimer::timeout, this,
-            [this] { Application::guard([this] { Timer1Timer(); }, [this] { stopSpin(); }); });
+            [this] { FailureGuard::run([this] { Timer1Timer(); }, [this] { stopSpin(); }); });
 }
 
 void TForm1::FormCreate()
@@ -178,7 +178,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
             const auto found = std::find(cells.begin(), cells.end(), cell);
             if (found != cells.end()) {
                 const Handler handler = handlers[found - cells.begin()];
-                Application::guard([&] { (this->*handler)(); });
+                FailureGuard::run([&] { (this->*handler)(); });
                 return true;
             }
         }

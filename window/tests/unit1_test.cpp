@@ -1,6 +1,6 @@
 #include "unit1.h"
 
-#include "application.h"
+#include "failureguard.h"
 #include "boardpicture.h"
 #include "errorboxcatcher.h"
 #include "intervaltimer.h"
@@ -331,13 +331,13 @@ TEST_F(GameWindow, FailingStartUpKeepsTheBoardPicture)
     ASSERT_TRUE(QDir::setCurrent(empty.path()));
     open(1, {14});
     ErrorBoxCatcher catcher;
-    Application::guard([this] { form->FormCreate(); });
+    FailureGuard::run([this] { form->FormCreate(); });
 
     ASSERT_EQ(catcher.boxes.size(), 1u);
     EXPECT_EQ(catcher.boxes[0].text,
               QStringLiteral("Cannot open file \"%1/baraban/plus.jpg\". No such file or directory.")
                   .arg(QDir(empty.path()).canonicalPath()));
-    EXPECT_EQ(catcher.boxes[0].title, Application::title());
+    EXPECT_EQ(catcher.boxes[0].title, FailureGuard::title());
     auto board = loadBoardPicture();
     EXPECT_EQ(shownImage(*form), expectedImage(*board, form->palette().color(QPalette::Window)));
 }

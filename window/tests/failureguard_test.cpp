@@ -1,4 +1,4 @@
-#include "application.h"
+#include "failureguard.h"
 #include "errorboxcatcher.h"
 
 #include <QtTest/QTest>
@@ -9,7 +9,7 @@
 
 // The title comes from the executable's name: up to the first full stop,
 // every letter after the first in lower case.
-TEST(Application, TitleFromFileName)
+TEST(FailureGuard, TitleFromFileName)
 {
     const std::vector<std::pair<QString, QString>> cases = {
         {"wheelword1", "wheelword1"},
@@ -19,11 +19,11 @@ TEST(Application, TitleFromFileName)
         {"", ""},
     };
     for (const auto &[fileName, title] : cases)
-        EXPECT_EQ(Application::titleFromFileName(fileName), title) << fileName.toStdString();
+        EXPECT_EQ(FailureGuard::titleFromFileName(fileName), title) << fileName.toStdString();
 }
 
 // A full stop is added only after characters that sort after ".".
-TEST(Application, FinalFullStop)
+TEST(FailureGuard, FinalFullStop)
 {
     const std::vector<std::pair<QString, QString>> cases = {
         {"abc", "abc."},         {"x?", "x?."},          {"x!", "x!"},
@@ -32,40 +32,40 @@ TEST(Application, FinalFullStop)
         {"", ""},
     };
     for (const auto &[message, shown] : cases)
-        EXPECT_EQ(Application::withFinalFullStop(message), shown) << message.toStdString();
+        EXPECT_EQ(FailureGuard::withFinalFullStop(message), shown) << message.toStdString();
 }
 
 // A failing handler shows one error box, titled with the program's title,
 // runs its clean-up first, and the program goes on.
-TEST(Application, GuardShowsTheFailureAndGoesOn)
+TEST(FailureGuard, GuardShowsTheFailureAndGoesOn)
 {
     ErrorBoxCatcher catcher;
     bool cleanedUp = false;
     bool ranAfter = false;
-    Application::guard([] { throw std::runtime_error("Not enough timers available"); }, [&] { cleanedUp = true; });
-    Application::guard([&] { ranAfter = true; });
+    FailureGuard::run([] { throw std::runtime_error("Not enough timers available"); }, [&] { cleanedUp = true; });
+    FailureGuard::run([&] { ranAfter = true; });
 
     EXPECT_TRUE(cleanedUp);
     EXPECT_TRUE(ranAfter);
     ASSERT_EQ(catcher.boxes.size(), 1u);
-    EXPECT_EQ(catcher.boxes[0].title, Application::title());
+    EXPECT_EQ(catcher.boxes[0].title, FailureGuard::title());
     EXPECT_EQ(catcher.boxes[0].text, "Not enough timers available.");
     EXPECT_EQ(catcher.boxes[0].icon, QMessageBox::Critical);
     EXPECT_TRUE(catcher.boxes[0].onlyOk);
 }
 
 // A failure that comes while a box is open waits for it: boxes never stack.
-TEST(Application, FailuresWhileABoxIsOpenWaitTheirTurn)
+TEST(FailureGuard, FailuresWhileABoxIsOpenWaitTheirTurn)
 {
     ErrorBoxCatcher catcher;
     bool secondReturnedAtOnce = false;
     catcher.whileOpen = [&](const ErrorBoxCatcher::Box &box) {
         if (box.text == "first.") {
-            Application::showError("second");
+            FailureGuard::showError("second");
             secondReturnedAtOnce = catcher.boxes.size() == 1;
         }
     };
-    Application::showError("first");
+    FailureGuard::showError("first");
 
     EXPECT_TRUE(secondReturnedAtOnce);
     ASSERT_EQ(catcher.boxes.size(), 2u);
