@@ -4,6 +4,7 @@
 #include "errorboxcatcher.h"
 #include "failureguard.h"
 #include "intervaltimer.h"
+#include "openwindow.h"
 #include "picturecontrol.h"
 #include "wheelorder.h"
 
@@ -14,8 +15,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
-
-#include "scripteddraws.h"
 
 #include <gtest/gtest.h>
 
@@ -53,10 +52,7 @@ class AccessibleWindow : public testing::Test {
 protected:
     void open(int edition, std::deque<int> draws = {})
     {
-        puzzleBoard = PuzzleBoard(Puzzle::edition(edition));
-        wheelSpinner = WheelSpinner(scripted(std::move(draws)));
-        form = std::make_unique<TForm1>(QPoint(177, 108));
-        Form1 = form.get();
+        form = openWindow(edition, std::move(draws));
     }
 
     void TearDown() override

@@ -5,6 +5,7 @@
 #include "boardpicture.h"
 #include "errorboxcatcher.h"
 #include "intervaltimer.h"
+#include "openwindow.h"
 #include "picture.h"
 #include "picturecontrol.h"
 #include "pictureloader.h"
@@ -74,10 +75,7 @@ class GameWindow : public testing::Test {
 protected:
     void open(int edition, std::deque<int> draws = {})
     {
-        puzzleBoard = PuzzleBoard(Puzzle::edition(edition));
-        wheelSpinner = WheelSpinner(scripted(std::move(draws)));
-        form = std::make_unique<TForm1>(QPoint(177, 108));
-        Form1 = form.get();
+        form = openWindow(edition, std::move(draws));
         QObject::connect(form->Timer1, &IntervalTimer::timeout, [this] {
             ++ticks;
             statusVisibleAfterTick.push_back(!form->Label1->isHidden());
