@@ -37,8 +37,9 @@ int main(int argc, char **argv)
 
         const QString started = shots + QStringLiteral("/%1-start.png").arg(name);
         window.window().save(started);
+        const QImage before = window.statusArea();
         window.clickSpinButton();
-        if (!window.waitForRest(30s).settled)
+        if (!window.waitForRest(before, 30s).settled)
             throw std::runtime_error("the wheel did not come to rest");
         const QString spun = shots + QStringLiteral("/%1-spin.png").arg(name);
         window.window().save(spun);

@@ -1,4 +1,5 @@
 #include "boardpicture.h"
+#include "displayfixture.h"
 #include "gameprocess.h"
 #include "gamescreen.h"
 #include "picture.h"
@@ -55,25 +56,7 @@ std::set<int> groupOf(const EditionCase &c, int n)
     return {n};
 }
 
-class GameOnX : public testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        display = std::make_unique<VirtualDisplay>();
-        screen = std::make_unique<XScreen>(display->name());
-    }
-    static void TearDownTestSuite()
-    {
-        screen.reset();
-        display.reset();
-    }
-
-    static std::unique_ptr<VirtualDisplay> display;
-    static std::unique_ptr<XScreen> screen;
-};
-
-std::unique_ptr<VirtualDisplay> GameOnX::display;
-std::unique_ptr<XScreen> GameOnX::screen;
+class GameOnX : public DisplayFixture {};
 
 } // namespace
 
@@ -139,19 +122,27 @@ TEST_F(GameOnX, SpinEndsWithTheStatusLineOverASector)
         sectors.push_back(sectorPicture(sector.picture));
 
     // A one-step spin shows no hidden phase; a few spins see a longer one.
+    // A one-step spin from the + sector rests where it stood, and no one can
+    // see it turn.
     bool sawHidden = false;
+    bool restsOnPlus = false;
     for (int spin = 0; spin < 6 && !sawHidden; ++spin) {
+        const QImage before = window.statusArea();
         window.clickSpinButton();
-        const GameScreen::Rest rest = window.waitForRest(30s);
+        const GameScreen::Rest rest = window.waitForRest(before, 30s);
+        if (!rest.started && restsOnPlus)
+            continue;
         ASSERT_TRUE(rest.settled);
         sawHidden = rest.sawStatusHidden;
 
         const QImage shown = window.window();
         EXPECT_GT(GameScreen::redPixels(shown.copy(GameScreen::statusRect())), 300);
-        int matching = 0;
-        for (const QImage &sector : sectors)
-            matching += GameScreen::differingPixels(shown, sector) == 0;
-        EXPECT_EQ(matching, 1) << "the wheel rests on one sector picture";
+        std::vector<size_t> matching;
+        for (size_t i = 0; i < sectors.size(); ++i)
+            if (GameScreen::differingPixels(shown, sectors[i]) == 0)
+                matching.push_back(i);
+        EXPECT_EQ(matching.size(), 1u) << "the wheel rests on one sector picture";
+        restsOnPlus = matching == std::vector<size_t>{0};
     }
     EXPECT_TRUE(sawHidden);
 }
@@ -170,7 +161,7 @@ TEST_F(GameOnX, EnterAndSpaceSpin)
 
         screen->pressKey("Form1", key);
         EXPECT_TRUE(waitUntil([&] { return window.statusArea() != before; }, 10s));
-        EXPECT_TRUE(window.waitForRest(30s).settled);
+        EXPECT_TRUE(window.waitForRest(before, 30s).settled);
     }
 }
 

@@ -1,11 +1,13 @@
 #include "gameprocess.h"
 
+#include "childlifetime.h"
+
 #include <QDir>
 #include <QFileInfo>
 
 #include <stdexcept>
 
-GameProcess::GameProcess(const QString &program, const QString &displayName, Folder folder)
+GameProcess::GameProcess(const QString &program, const QString &displayName, Folder folder, const QString &startedAs)
 {
     if (!home.isValid())
         throw std::runtime_error("cannot make a folder for the game");
@@ -23,7 +25,11 @@ GameProcess::GameProcess(const QString &program, const QString &displayName, Fol
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(folder == ProgramFolder ? QFileInfo(program).absolutePath() : home.path());
     process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.start(program, {});
+    endWithThisProcess(process);
+    if (startedAs.isEmpty())
+        process.start(program, {});
+    else  // the shell's exec gives the program the name it is started by
+        process.start(QStringLiteral("bash"), {QStringLiteral("-c"), QStringLiteral("exec -a \"$0\" \"$1\""), startedAs, program});
     if (!process.waitForStarted(10000))
         throw std::runtime_error("cannot start " + program.toStdString());
 }
@@ -34,4 +40,11 @@ GameProcess::~GameProcess()
     if (!process.waitForFinished(5000))
         process.kill();
     process.waitForFinished(5000);
+}
+
+std::optional<int> GameProcess::waitForExit(std::chrono::milliseconds timeout)
+{
+    if (!process.waitForFinished(int(timeout.count())) || process.exitStatus() != QProcess::NormalExit)
+        return std::nullopt;
+    return process.exitCode();
 }

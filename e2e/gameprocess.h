@@ -4,6 +4,9 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <optional>
+
 // One of the game's programs, started on a given X display from a folder of
 // its own, stopped when the object goes.
 class GameProcess {
@@ -14,10 +17,15 @@ public:
         EmptyFolder,     // a new folder with no pictures
     };
 
-    GameProcess(const QString &program, const QString &displayName, Folder folder);
+    // startedAs is the name the program is started by (its argv[0]); empty
+    // starts it by its path.
+    GameProcess(const QString &program, const QString &displayName, Folder folder, const QString &startedAs = {});
     ~GameProcess();
 
     bool isRunning() const { return process.state() == QProcess::Running; }
+    // Waits for the program to end by itself: its exit status, or nothing
+    // while it runs on or when a signal ended it.
+    std::optional<int> waitForExit(std::chrono::milliseconds timeout);
 
 private:
     QTemporaryDir home;

@@ -27,10 +27,11 @@ bool GameScreen::waitForFirstPaint(std::chrono::milliseconds timeout)
         timeout);
 }
 
-GameScreen::Rest GameScreen::waitForRest(std::chrono::milliseconds timeout)
+GameScreen::Rest GameScreen::waitForRest(const QImage &statusBefore, std::chrono::milliseconds timeout)
 {
     // The slowest spin steps every 250 ms: a still wheel for 800 ms with
-    // the status line showing means the spin is over.
+    // the status line showing means the spin is over. A wheel still on the
+    // picture it showed before the input has not begun to turn.
     using namespace std::chrono;
     constexpr auto stillFor = milliseconds(800);
     Rest rest;
@@ -39,9 +40,11 @@ GameScreen::Rest GameScreen::waitForRest(std::chrono::milliseconds timeout)
     auto stillSince = steady_clock::now();
     while (steady_clock::now() < deadline) {
         const QImage now = window();
-        const bool statusShown = redPixels(now.copy(statusRect())) > 300;
+        const QImage status = now.copy(statusRect());
+        const bool statusShown = redPixels(status) > 300;
         rest.sawStatusHidden |= !statusShown;
-        if (now != last || !statusShown) {
+        rest.started |= !statusShown || status != statusBefore;
+        if (now != last || !statusShown || !rest.started) {
             last = now;
             stillSince = steady_clock::now();
         } else if (steady_clock::now() - stillSince > stillFor) {

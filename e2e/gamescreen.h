@@ -29,11 +29,18 @@ public:
 
     struct Rest {
         bool sawStatusHidden = false;
+        bool started = false;  // the spin was seen to start
         bool settled = false;
     };
-    // Watches a spin until the wheel has rested for longer than any step
-    // takes with the status line on show.
-    Rest waitForRest(std::chrono::milliseconds timeout);
+    // Watches a spin from the input that starts it. The spin must first be
+    // seen to start: the status line hidden, or, for a spin of one step,
+    // shown changed from statusBefore, the status area before the input.
+    // Then the wheel must rest for longer than any step takes with the
+    // status line on show.
+    Rest waitForRest(const QImage &statusBefore, std::chrono::milliseconds timeout);
+    // The same, called at once after the input: the status area as it is
+    // now stands for the one before.
+    Rest waitForRest(std::chrono::milliseconds timeout) { return waitForRest(statusArea(), timeout); }
 
     // The window's pixels outside the status line, the cells and the button
     // equal the picture's, drawn at the top-left over the background.

@@ -1,9 +1,12 @@
 #include "virtualdisplay.h"
 
+#include "childlifetime.h"
+
 #include <stdexcept>
 
 VirtualDisplay::VirtualDisplay()
 {
+    endWithThisProcess(server);
     // -displayfd lets the server pick a free display and tell us which.
     server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                           QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),

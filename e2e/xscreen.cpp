@@ -10,6 +10,14 @@
 
 namespace {
 
+// A window may close between two requests of a walk over the tree; the
+// request then fails and the walk goes on, where Xlib's own handler would
+// end the program.
+int ignoreError(Display *, XErrorEvent *)
+{
+    return 0;
+}
+
 QString windowTitle(Display *display, Window window)
 {
     XTextProperty property;
@@ -35,6 +43,7 @@ bool waitUntil(const std::function<bool()> &condition, std::chrono::milliseconds
 
 XScreen::XScreen(const QString &displayName)
 {
+    XSetErrorHandler(ignoreError);
     display = XOpenDisplay(displayName.toLocal8Bit().constData());
     if (!display)
         throw std::runtime_error("cannot open X display " + displayName.toStdString());
@@ -74,10 +83,11 @@ std::optional<QRect> XScreen::findWindow(const QString &title)
     if (!window)
         return std::nullopt;
     XWindowAttributes attributes;
-    XGetWindowAttributes(display, window, &attributes);
     int x = 0, y = 0;
     Window child;
-    XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child);
+    if (!XGetWindowAttributes(display, window, &attributes)
+        || !XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child))
+        return std::nullopt;  // it closed meanwhile
     return QRect(x, y, attributes.width, attributes.height);
 }
 
@@ -124,4 +134,34 @@ void XScreen::pressKey(const QString &windowTitle, unsigned long keysym)
     XTestFakeKeyEvent(display, code, True, CurrentTime);
     XTestFakeKeyEvent(display, code, False, CurrentTime);
     XSync(display, False);
+}
+
+bool XScreen::closeWindow(const QString &title)
+{
+    const Window window = windowWithTitle(DefaultRootWindow(display), title);
+    if (!window)
+        return false;
+    // What a window manager sends when the title bar's close button is used.
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent(display, window, False, NoEventMask, &event);
+    XSync(display, False);
+    return sent;
+}
+
+QString XScreen::windowClass(const QString &title)
+{
+    const Window window = windowWithTitle(DefaultRootWindow(display), title);
+    XClassHint hint{};
+    if (!window || !XGetClassHint(display, window, &hint))
+        return {};
+    const QString resourceClass = QString::fromLocal8Bit(hint.res_class);
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+    return resourceClass;
 }

@@ -13,6 +13,8 @@ typedef struct _XDisplay Display;
 
 // A connection to an X server that finds windows by title, takes
 // screenshots and sends real input events through the XTest extension.
+// While one exists, a failed X request is ignored instead of ending the
+// program.
 class XScreen {
 public:
     explicit XScreen(const QString &displayName);  // throws std::runtime_error
@@ -33,6 +35,11 @@ public:
     // Gives the keyboard to the window with this title, then presses and
     // releases the key (an X keysym such as XK_Return).
     void pressKey(const QString &windowTitle, unsigned long keysym);
+    // Asks the window with this title to close, as its title bar's close
+    // button does (WM_DELETE_WINDOW); false when there is no such window.
+    bool closeWindow(const QString &title);
+    // The class part of that window's WM_CLASS; empty when there is none.
+    QString windowClass(const QString &title);
 
 private:
     unsigned long windowWithTitle(unsigned long window, const QString &title);

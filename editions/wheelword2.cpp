@@ -3,5 +3,5 @@
 int main(int argc, char *argv[])
 {
     Application application(argc, argv);
-    return application.run({2, {177, 108}});
+    return application.run(Edition::designed(2));
 }

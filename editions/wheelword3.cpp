@@ -3,5 +3,5 @@
 int main(int argc, char *argv[])
 {
     Application application(argc, argv);
-    return application.run({3, {200, 147}});
+    return application.run(Edition::designed(3));
 }

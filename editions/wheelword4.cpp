@@ -3,5 +3,5 @@
 int main(int argc, char *argv[])
 {
     Application application(argc, argv);
-    return application.run({4, {247, 118}});
+    return application.run(Edition::designed(4));
 }

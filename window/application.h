@@ -12,6 +12,10 @@ class TForm1;
 struct Edition {
     int number = 1;     // 1 to 5
     QPoint position;    // top-left corner of the window on the screen
+
+    // The edition as designed; 1 <= number <= 5, anything else throws
+    // std::out_of_range.
+    static Edition designed(int number);
 };
 
 // The program's application object: owns the Qt application and the main

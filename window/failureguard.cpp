@@ -35,6 +35,8 @@ void FailureGuard::showError(const QString &message)
     while (!waiting.empty()) {
         QWidget *owner = boxOwner && boxOwner->isVisible() ? boxOwner.data() : nullptr;
         QMessageBox box(QMessageBox::Critical, title(), withFinalFullStop(waiting.front()), QMessageBox::Ok, owner);
+        // A message is shown as it reads, even where a path holds <b> or &lt;.
+        box.setTextFormat(Qt::PlainText);
         waiting.pop_front();
         box.exec();
     }
@@ -48,8 +50,8 @@ void FailureGuard::setBoxOwner(QWidget *owner)
 
 QString FailureGuard::title()
 {
-    const QStringList arguments = QCoreApplication::arguments();
-    return titleFromFileName(arguments.isEmpty() ? QString() : QFileInfo(arguments.first()).fileName());
+    // The file that runs, whatever name it was started by (a link, exec -a).
+    return titleFromFileName(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
 }
 
 QString FailureGuard::titleFromFileName(const QString &fileName)

@@ -1,6 +1,8 @@
 #include "unit1.h"
 
 #include "failureguard.h"
+#include "accessibleroles.h"
+#include "accessibletexts.h"
 #include "boardpicture.h"
 #include "intervaltimer.h"
 #include "picturecontrol.h"
@@ -45,6 +47,7 @@ TForm1::TForm1(QPoint designedPosition, QWidget *parent) : QWidget(parent)
     palette.setColor(QPalette::Window, palette.color(QPalette::Button));
     setPalette(palette);
     setAutoFillBackground(true);
+    installAccessibleRoles();
 
     // Created bottom to top: picture, status line, cells, then the button.
     createImage();
@@ -65,6 +68,8 @@ void TForm1::createImage()
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, ClientWidth, ClientHeight);
     Image1->setPicture(loadBoardPicture());
+    Image1->setAccessibleName(AccessibleTexts::wheelName());
+    Image1->setAccessibleDescription(AccessibleTexts::boardDescription());
     // A picture found broken at its first paint ends the spin, as a picture
     // that fails to load does.
     connect(Image1, &PictureControl::drawFailed, this, [this](const QString &message) {
@@ -86,7 +91,7 @@ void TForm1::createStatusLine()
 void TForm1::createCells(int count)
 {
     for (int n = 1; n <= count && n <= MaxCells; ++n) {
-        auto *cell = new QLabel(QStringLiteral("?"), this);
+        auto *cell = new QLabel(this);
         cell->setObjectName(QStringLiteral("Label%1").arg(n + 1));
         cell->setGeometry(cellLeft(n), CellTop, CellWidth, CellHeight);
         cell->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -99,6 +104,7 @@ void TForm1::createCells(int count)
         cell->setCursor(n == 1 ? Qt::PointingHandCursor : Qt::ArrowCursor);
         cell->installEventFilter(this);
         cells[n - 1] = cell;
+        showCell(puzzleBoard.cell(n));
     }
 }
 
@@ -125,7 +131,7 @@ void TForm1::createTimer()
 
 void TForm1::FormCreate()
 {
-    Image1->showPicture(wheelSpinner.startUp());
+    showPicture(wheelSpinner.startUp());
 }
 
 void TForm1::BitBtn1Click()
@@ -139,7 +145,7 @@ void TForm1::Timer1Timer()
     Label1->hide();
     const SpinFrame frame = wheelSpinner.tick();
     setStatusText(QString::fromStdString(frame.message));
-    Image1->showPicture(frame.picture);
+    showPicture(frame.picture);
     if (frame.last)
         stopSpin();
 }
@@ -153,7 +159,24 @@ void TForm1::stopSpin()
 void TForm1::revealCell(int n)
 {
     for (const PuzzleCell &cell : puzzleBoard.reveal(n))
-        cells.at(cell.number - 1)->setText(QString::fromStdString(cell.letter));
+        showCell(cell);
+}
+
+void TForm1::showCell(const PuzzleCell &cell)
+{
+    QLabel *label = cells.at(cell.number - 1);
+    label->setText(QString::fromStdString(cell.shownText()));
+    // A cell uncovered again is unchanged: a screen reader hears nothing.
+    const QString name = AccessibleTexts::cellName(cell, puzzleBoard.size());
+    if (label->accessibleName() != name)
+        label->setAccessibleName(name);
+}
+
+void TForm1::showPicture(const std::string &path)
+{
+    // Only a picture that loaded is on show, and only it is described.
+    Image1->showPicture(path);
+    Image1->setAccessibleDescription(AccessibleTexts::sectorDescription(path));
 }
 
 void TForm1::setStatusText(const QString &text)

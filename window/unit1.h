@@ -56,6 +56,10 @@ private:
     void createTimer();
 
     void revealCell(int n);
+    // The cell's text and the name a screen reader reads for it.
+    void showCell(const PuzzleCell &cell);
+    // Image1 shows the picture at path and describes its sector.
+    void showPicture(const std::string &path);
     void setStatusText(const QString &text);
     // Ends the spin where it stands: timer off, status line back on show.
     void stopSpin();

@@ -4,6 +4,7 @@
 #include "picturecontrol.h"
 #include "picturefile.h"
 #include "pictureloader.h"
+#include "unprivilegedrun.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -269,8 +270,13 @@ TEST_F(PictureFolder, PixelCapAllowsItsOwnSize)
 // A file the tests may not read gives the system's reason.
 TEST_F(PictureFolder, UnreadableFileGivesPermissionDenied)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
+    if (::geteuid() == 0) {
+        // Root reads every file: the same test runs as a user the mode binds.
+        const UnprivilegedRun run = UnprivilegedRun::of("PictureFolder.UnreadableFileGivesPermissionDenied");
+        EXPECT_EQ(run.status, 0) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains("[  PASSED  ] 1 test.")) << run.output.toStdString();
+        return;
+    }
     const std::string path = write("locked.jpg", encode(pattern(8, 8)));
     ASSERT_EQ(::chmod(path.c_str(), 0), 0);
     try {

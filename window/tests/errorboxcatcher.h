@@ -18,6 +18,7 @@ public:
         QString text;
         QMessageBox::Icon icon;
         bool onlyOk;
+        Qt::TextFormat format;
     };
 
     ErrorBoxCatcher()
@@ -36,7 +37,8 @@ private:
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box || !box->isVisible())
             return;
-        boxes.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons() == QMessageBox::Ok});
+        boxes.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons() == QMessageBox::Ok,
+                         box->textFormat()});
         if (whileOpen)
             whileOpen(boxes.back());
         box->button(QMessageBox::Ok)->click();

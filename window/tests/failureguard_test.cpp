@@ -22,6 +22,23 @@ TEST(FailureGuard, TitleFromFileName)
         EXPECT_EQ(FailureGuard::titleFromFileName(fileName), title) << fileName.toStdString();
 }
 
+// The program's title is made from the file name of the binary that runs.
+TEST(FailureGuard, TitleIsTheProgramsFileName)
+{
+    EXPECT_EQ(FailureGuard::title(), "window_tests");
+}
+
+// The box shows a message as it reads: markup in it is not formatted.
+TEST(FailureGuard, MessageIsShownLiterally)
+{
+    ErrorBoxCatcher catcher;
+    const QString message = "Cannot open file \"/tmp/<b>bold</b> <i>it</i> &lt;/baraban/plus.jpg\". No such file or directory";
+    FailureGuard::showError(message);
+    ASSERT_EQ(catcher.boxes.size(), 1u);
+    EXPECT_EQ(catcher.boxes[0].text, message + ".");
+    EXPECT_EQ(catcher.boxes[0].format, Qt::PlainText);
+}
+
 // A full stop is added only after characters that sort after ".".
 TEST(FailureGuard, FinalFullStop)
 {
@@ -48,7 +65,7 @@ TEST(FailureGuard, GuardShowsTheFailureAndGoesOn)
     EXPECT_TRUE(cleanedUp);
     EXPECT_TRUE(ranAfter);
     ASSERT_EQ(catcher.boxes.size(), 1u);
-    EXPECT_EQ(catcher.boxes[0].title, FailureGuard::title());
+    EXPECT_EQ(catcher.boxes[0].title, "window_tests");
     EXPECT_EQ(catcher.boxes[0].text, "Not enough timers available.");
     EXPECT_EQ(catcher.boxes[0].icon, QMessageBox::Critical);
     EXPECT_TRUE(catcher.boxes[0].onlyOk);

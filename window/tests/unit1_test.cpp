@@ -1,9 +1,11 @@
 #include "unit1.h"
 
+#include "application.h"
 #include "failureguard.h"
 #include "boardpicture.h"
 #include "errorboxcatcher.h"
 #include "intervaltimer.h"
+#include "openwindow.h"
 #include "picture.h"
 #include "picturecontrol.h"
 #include "pictureloader.h"
@@ -25,8 +27,16 @@
 #include <deque>
 #include <memory>
 #include <set>
+#include <thread>
 
 namespace {
+
+// Arial, or a font made to Arial's metrics, as the font substitution gives.
+bool hasArialMetrics(const QFont &font)
+{
+    const QString family = QFontInfo(font).family();
+    return family == "Arial" || family == "Liberation Sans";
+}
 
 // What Image1 shows when it holds the given picture: the picture at its
 // top-left corner over the window's background.
@@ -65,10 +75,7 @@ class GameWindow : public testing::Test {
 protected:
     void open(int edition, std::deque<int> draws = {})
     {
-        puzzleBoard = PuzzleBoard(Puzzle::edition(edition));
-        wheelSpinner = WheelSpinner(scripted(std::move(draws)));
-        form = std::make_unique<TForm1>(QPoint(177, 108));
-        Form1 = form.get();
+        form = openWindow(edition, std::move(draws));
         QObject::connect(form->Timer1, &IntervalTimer::timeout, [this] {
             ++ticks;
             statusVisibleAfterTick.push_back(!form->Label1->isHidden());
@@ -127,7 +134,7 @@ TEST_F(GameWindow, LayoutTable)
         EXPECT_EQ(widget->geometry(), row.geometry);
         const QString text = row.name ? form->BitBtn1->text() : qobject_cast<QLabel *>(widget)->text();
         EXPECT_EQ(text, QString::fromUtf8(row.text));
-        EXPECT_EQ(QFontInfo(widget->font()).family(), "Liberation Sans");
+        EXPECT_TRUE(hasArialMetrics(widget->font())) << QFontInfo(widget->font()).family().toStdString();
         EXPECT_EQ(widget->font().pixelSize(), row.pixelSize);
         EXPECT_EQ(widget->font().bold(), row.bold);
         EXPECT_EQ(widget->font().italic(), row.italic);
@@ -145,7 +152,7 @@ TEST_F(GameWindow, LayoutTable)
     EXPECT_EQ(form->Label1->pos(), QPoint(8, 208));
     EXPECT_EQ(form->Label1->size(), form->Label1->sizeHint());
     EXPECT_GE(form->Label1->width(), form->Label1->fontMetrics().horizontalAdvance(form->Label1->text()));
-    EXPECT_EQ(QFontInfo(form->Label1->font()).family(), "Liberation Sans");
+    EXPECT_TRUE(hasArialMetrics(form->Label1->font())) << QFontInfo(form->Label1->font()).family().toStdString();
     EXPECT_EQ(form->Label1->font().pixelSize(), 64);
     EXPECT_TRUE(form->Label1->font().bold());
     EXPECT_TRUE(form->Label1->font().italic());
@@ -155,7 +162,6 @@ TEST_F(GameWindow, LayoutTable)
     // The window, the picture and the timer.
     EXPECT_EQ(form->windowTitle(), "Form1");
     EXPECT_EQ(form->size(), QSize(972, 721));
-    EXPECT_EQ(form->pos(), QPoint(177, 108));
     EXPECT_EQ(form->palette().color(QPalette::Window), form->palette().color(QPalette::Button));
     EXPECT_EQ(form->Image1->geometry(), QRect(0, 0, 972, 721));
     EXPECT_EQ(form->Image1->objectName(), "Image1");
@@ -164,6 +170,24 @@ TEST_F(GameWindow, LayoutTable)
     EXPECT_EQ(form->Timer1->interval(), 300);
     EXPECT_TRUE(form->BitBtn1->icon().isNull());
     EXPECT_TRUE(form->BitBtn1->autoDefault());
+}
+
+// Each edition's window opens at its designed position.
+TEST(EditionWindow, OpensAtItsDesignedPosition)
+{
+    const std::vector<std::pair<int, QPoint>> designed = {
+        {1, {177, 108}}, {2, {177, 108}}, {3, {200, 147}}, {4, {247, 118}}, {5, {269, 54}},
+    };
+    for (const auto &[number, position] : designed) {
+        SCOPED_TRACE(number);
+        const Edition edition = Edition::designed(number);
+        EXPECT_EQ(edition.number, number);
+        puzzleBoard = PuzzleBoard(Puzzle::edition(number));
+        TForm1 form(edition.position);
+        EXPECT_EQ(form.pos(), position);
+    }
+    EXPECT_THROW(Edition::designed(0), std::out_of_range);
+    EXPECT_THROW(Edition::designed(6), std::out_of_range);
 }
 
 // The picture lies at the bottom, the labels over it, the button on top;
@@ -268,9 +292,12 @@ TEST_F(GameWindow, ScriptedSpinsEndToEnd)
         open(1, {7, spin.stopStep});
         form->FormCreate();
         EXPECT_EQ(shownImage(*form), expectedFile("baraban/70.jpg", *form));
+        EXPECT_EQ(form->Label1->text(), "Крутите барабан") << "start-up leaves the status line as laid out";
+        EXPECT_FALSE(form->Label1->isHidden());
 
         form->BitBtn1->click();
         EXPECT_EQ(form->Timer1->interval(), 100 + 5 * spin.stopStep);
+        EXPECT_FALSE(form->Label1->isHidden()) << "the press leaves the status line until the first step";
         ASSERT_TRUE(waitForSpinEnd());
 
         EXPECT_EQ(ticks, spin.stopStep + 1);
@@ -280,6 +307,51 @@ TEST_F(GameWindow, ScriptedSpinsEndToEnd)
         EXPECT_EQ(form->Label1->text(), QString::fromUtf8(spin.message));
         EXPECT_EQ(shownImage(*form), expectedFile(spin.picture, *form));
     }
+}
+
+// After a spin the status line shows its outcome through the next press,
+// until that spin's first step hides it.
+TEST_F(GameWindow, StatusLineStaysUntilTheNextSpinsFirstStep)
+{
+    open(1, {2, 2});
+    form->BitBtn1->click();
+    ASSERT_TRUE(waitForSpinEnd());
+    EXPECT_EQ(form->Label1->text(), "30");
+
+    form->BitBtn1->click();
+    EXPECT_FALSE(form->Label1->isHidden());
+    EXPECT_EQ(form->Label1->text(), "30");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return ticks >= 4; }, 10000));
+    EXPECT_FALSE(statusVisibleAfterTick[3]) << "the first step hides the status line";
+    ASSERT_TRUE(waitForSpinEnd());
+}
+
+// Where the system gives the window no timer, the press shows the failure
+// and no spin runs: the status line and the picture stay as they were.
+TEST_F(GameWindow, NoTimerAvailableRunsNoSpin)
+{
+    open(1, {7, 12});
+    form->FormCreate();
+    const QImage before = shownImage(*form);
+    // A timer that belongs to a thread without an event loop cannot run.
+    std::unique_ptr<IntervalTimer> stranded;
+    std::thread([&] { stranded = std::make_unique<IntervalTimer>(); }).join();
+    int strandedTicks = 0;
+    QObject::connect(stranded.get(), &IntervalTimer::timeout, [&] { ++strandedTicks; });
+    form->Timer1 = stranded.get();
+    ErrorBoxCatcher catcher;
+
+    form->BitBtn1->click();
+    ASSERT_EQ(catcher.boxes.size(), 1u);
+    EXPECT_EQ(catcher.boxes[0].text, "Not enough timers available.");
+    EXPECT_EQ(catcher.boxes[0].title, "window_tests");
+    EXPECT_FALSE(form->Timer1->isEnabled());
+    QTest::qWait(400);
+    EXPECT_EQ(strandedTicks, 0);
+    EXPECT_EQ(wheelSpinner.stepIndex(), 0);
+    EXPECT_FALSE(form->Label1->isHidden());
+    EXPECT_EQ(form->Label1->text(), "Крутите барабан");
+    EXPECT_EQ(shownImage(*form), before);
 }
 
 // A press during a spin starts again from + with the new stop step; the
@@ -325,10 +397,13 @@ TEST_F(GameWindow, CellsOpenDuringASpin)
 
 // Without its pictures the window reports the start-up picture it tried and
 // keeps the board picture.
+// The folder's path holds markup, which the box shows as it reads.
 TEST_F(GameWindow, FailingStartUpKeepsTheBoardPicture)
 {
-    QTemporaryDir empty;
-    ASSERT_TRUE(QDir::setCurrent(empty.path()));
+    QTemporaryDir parent;
+    const QString empty = parent.filePath("<b>bold</b> <i>it</i> &lt;");
+    ASSERT_TRUE(QDir().mkpath(empty));
+    ASSERT_TRUE(QDir::setCurrent(empty));
     open(1, {14});
     ErrorBoxCatcher catcher;
     FailureGuard::run([this] { form->FormCreate(); });
@@ -336,8 +411,10 @@ TEST_F(GameWindow, FailingStartUpKeepsTheBoardPicture)
     ASSERT_EQ(catcher.boxes.size(), 1u);
     EXPECT_EQ(catcher.boxes[0].text,
               QStringLiteral("Cannot open file \"%1/baraban/plus.jpg\". No such file or directory.")
-                  .arg(QDir(empty.path()).canonicalPath()));
-    EXPECT_EQ(catcher.boxes[0].title, FailureGuard::title());
+                  .arg(QDir(empty).canonicalPath()));
+    EXPECT_EQ(catcher.boxes[0].format, Qt::PlainText);
+    EXPECT_EQ(catcher.boxes[0].title, "window_tests");
+    EXPECT_EQ(form->Label1->text(), "Крутите барабан");
     auto board = loadBoardPicture();
     EXPECT_EQ(shownImage(*form), expectedImage(*board, form->palette().color(QPalette::Window)));
 }
