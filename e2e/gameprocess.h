@@ -15,11 +15,15 @@ public:
     };
 
     GameProcess(const QString &program, const QString &displayName, Folder folder);
+    // Starts the program in the given folder, as a menu entry's Path= does.
+    GameProcess(const QString &program, const QString &displayName, const QString &workingFolder);
     ~GameProcess();
 
     bool isRunning() const { return process.state() == QProcess::Running; }
 
 private:
+    void start(const QString &program, const QString &displayName, const QString &workingFolder);
+
     QTemporaryDir home;
     QProcess process;
 };

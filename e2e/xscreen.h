@@ -8,6 +8,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <vector>
 
 typedef struct _XDisplay Display;
 
@@ -33,6 +34,9 @@ public:
     // Gives the keyboard to the window with this title, then presses and
     // releases the key (an X keysym such as XK_Return).
     void pressKey(const QString &windowTitle, unsigned long keysym);
+    // The pictures in the _NET_WM_ICON of the window with this title, one
+    // for each size the program gives; empty when there is none.
+    std::vector<QImage> windowIcons(const QString &title);
 
 private:
     unsigned long windowWithTitle(unsigned long window, const QString &title);
