@@ -19,7 +19,8 @@ full_install_dir("${CMAKE_INSTALL_DATADIR}/applications" APPLICATIONS_DIR)
 full_install_dir("${CMAKE_INSTALL_MANDIR}/man6" MAN6_DIR)
 
 # A folder of its own for each destination, so that two installs at once
-# (a test's and the package's) do not write over each other.
+# (a test's and the package's) do not write over each other; it goes when
+# the files are installed.
 string(SHA1 destination "$ENV{DESTDIR}|${CMAKE_INSTALL_PREFIX}")
 set(stage "${WHEELWORD_STAGE_DIR}/${destination}")
 file(REMOVE_RECURSE "${stage}")
@@ -42,3 +43,4 @@ foreach(EDITION IN LISTS WHEELWORD_EDITIONS)
   list(APPEND pages "${stage}/man6/wheelword${EDITION}.6.gz")
 endforeach()
 file(INSTALL ${pages} DESTINATION "${MAN6_DIR}" ${readable})
+file(REMOVE_RECURSE "${stage}")
