@@ -3,7 +3,7 @@ BUILD   ?= build
 EDITION ?= 1
 JOBS    ?= $(shell nproc)
 
-.PHONY: deps configure build test run demo bench clean
+.PHONY: deps configure build test run demo bench package clean
 
 deps:
 	@scripts/install-deps
@@ -26,6 +26,10 @@ demo: build
 
 bench: build
 	$(BUILD)/bin/wheelword_bench
+
+# The Debian package $(BUILD)/wheelword_<version>_<arch>.deb.
+package: build
+	cmake --build $(BUILD) --target package
 
 clean:
 	rm -rf $(BUILD)

@@ -1,5 +1,7 @@
-// Paints the board picture and the sixteen sector pictures of the wheel.
+// Paints the board picture and the sixteen sector pictures of the wheel, or
+// the game's icon in the given sizes, as <size>.png.
 //   wheelword_painter <board.jpg> <sector folder> [<png folder>]
+//   wheelword_painter --icons <icon folder> <size>...
 // The optional third folder receives PNG copies for looking at.
 
 #include "jpegwriter.h"
@@ -27,6 +29,27 @@ bool save(const QImage &image, const QString &jpegPath, const QString &pngFolder
     return true;
 }
 
+int paintIcons(const QStringList &arguments)
+{
+    const QDir folder(arguments.at(2));
+    QDir().mkpath(folder.absolutePath());
+    const WheelPainter painter;
+    for (const QString &argument : arguments.mid(3)) {
+        bool isNumber = false;
+        const int size = argument.toInt(&isNumber);
+        if (!isNumber || size < 1) {
+            std::fprintf(stderr, "not an icon size: %s\n", qPrintable(argument));
+            return 2;
+        }
+        const QString path = folder.filePath(argument + ".png");
+        if (!painter.paintIcon(size).save(path, "PNG")) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return 1;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -35,10 +58,14 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList arguments = app.arguments();
-    if (arguments.size() < 3 || arguments.size() > 4) {
-        std::fprintf(stderr, "usage: wheelword_painter <board.jpg> <sector folder> [<png folder>]\n");
+    const bool icons = arguments.size() > 3 && arguments.at(1) == QLatin1String("--icons");
+    if (!icons && (arguments.size() < 3 || arguments.size() > 4)) {
+        std::fprintf(stderr, "usage: wheelword_painter <board.jpg> <sector folder> [<png folder>]\n"
+                             "       wheelword_painter --icons <icon folder> <size>...\n");
         return 2;
     }
+    if (icons)  // the icon has no lettering
+        return paintIcons(arguments);
     // Another font would give other pictures on another machine.
     const QString family = QFontInfo(QFont(QStringLiteral("Liberation Sans"))).family();
     if (family != QLatin1String("Liberation Sans")) {

@@ -23,6 +23,25 @@ const QColor DarkGold(0x7a, 0x52, 0x14);
 
 QColor faceColour(const WheelFace &face) { return QColor(QRgb(face.colour)); }
 
+// The hub's gold cap with its blue jewel, centred at top.
+void paintHubCap(QPainter &painter, QPointF top, double rx, double ry)
+{
+    QRadialGradient cap(top.x() - rx * 0.3, top.y() - ry * 0.4, rx * 1.2);
+    cap.setColorAt(0.0, QColor(0xff, 0xf6, 0xd0));
+    cap.setColorAt(0.4, QColor(0xe0, 0xb0, 0x48));
+    cap.setColorAt(1.0, QColor(0x7a, 0x50, 0x10));
+    painter.setPen(QPen(DarkGold, 2));
+    painter.setBrush(cap);
+    painter.drawEllipse(top, rx, ry);
+
+    QRadialGradient jewel(top.x() - 6, top.y() - 4, rx * 0.5);
+    jewel.setColorAt(0.0, QColor(0x9a, 0xc8, 0xff));
+    jewel.setColorAt(1.0, QColor(0x10, 0x28, 0x78));
+    painter.setPen(QPen(QColor(0xff, 0xe8, 0xa0), 2));
+    painter.setBrush(jewel);
+    painter.drawEllipse(top, rx * 0.45, ry * 0.45);
+}
+
 } // namespace
 
 QImage WheelPainter::paintBoard() const
@@ -39,13 +58,42 @@ QImage WheelPainter::paintSector(int position) const
     paintStage(painter);
     paintWordPanel(painter);
     paintSide(painter);
-    paintFace(painter, position);
-    paintRim(painter);
+    paintFace(painter, position, boardFrame());
+    paintRim(painter, boardFrame());
     paintBulbs(painter, position);
     paintLabels(painter, position);
     paintHub(painter);
     paintPointer(painter);
     return image;
+}
+
+QImage WheelPainter::paintIcon(int size) const
+{
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // The flat wheel and the pointer above it span 640 units of the square.
+    const double scale = size / 640.0;
+    const QTransform frame = QTransform::fromScale(scale, scale).translate(320, 325);
+    paintFace(painter, 0, frame);
+    paintRim(painter, frame);
+
+    painter.save();
+    painter.setTransform(frame, true);
+    paintHubCap(painter, QPointF(0, 0), RadiusX * HubEdge, RadiusX * HubEdge);
+    painter.restore();
+
+    // The board's pointer, raised with the far rim, which is no longer seen at an angle.
+    const double raised = 0.86 * (RadiusX - RadiusY);
+    painter.setTransform(QTransform::fromTranslate(-CentreX, -CentreY - raised) * frame);
+    paintPointer(painter);
+    return image;
+}
+
+QTransform WheelPainter::boardFrame()
+{
+    return QTransform::fromTranslate(CentreX, CentreY).scale(1.0, RadiusY / RadiusX);
 }
 
 double WheelPainter::sectorAngle(int index, int position)
@@ -127,11 +175,10 @@ void WheelPainter::paintSide(QPainter &painter) const
     }
 }
 
-void WheelPainter::paintFace(QPainter &painter, int position) const
+void WheelPainter::paintFace(QPainter &painter, int position, const QTransform &frame) const
 {
     painter.save();
-    painter.translate(CentreX, CentreY);
-    painter.scale(1.0, RadiusY / RadiusX);
+    painter.setTransform(frame, true);
     const double radius = RadiusX * FaceEdge;
     const QRectF bounds(-radius, -radius, 2 * radius, 2 * radius);
 
@@ -195,11 +242,10 @@ void WheelPainter::paintFace(QPainter &painter, int position) const
     painter.restore();
 }
 
-void WheelPainter::paintRim(QPainter &painter) const
+void WheelPainter::paintRim(QPainter &painter, const QTransform &frame) const
 {
     painter.save();
-    painter.translate(CentreX, CentreY);
-    painter.scale(1.0, RadiusY / RadiusX);
+    painter.setTransform(frame, true);
     QPainterPath ring;
     ring.addEllipse(QPointF(0, 0), RadiusX, RadiusX);
     ring.addEllipse(QPointF(0, 0), RadiusX * FaceEdge, RadiusX * FaceEdge);
@@ -276,21 +322,7 @@ void WheelPainter::paintHub(QPainter &painter) const
     painter.setBrush(QColor(0x4a, 0x30, 0x0a));
     painter.drawEllipse(base, rx, ry);
     painter.drawRect(QRectF(CentreX - rx, CentreY - height, 2 * rx, height));
-
-    QRadialGradient cap(top.x() - rx * 0.3, top.y() - ry * 0.4, rx * 1.2);
-    cap.setColorAt(0.0, QColor(0xff, 0xf6, 0xd0));
-    cap.setColorAt(0.4, QColor(0xe0, 0xb0, 0x48));
-    cap.setColorAt(1.0, QColor(0x7a, 0x50, 0x10));
-    painter.setPen(QPen(DarkGold, 2));
-    painter.setBrush(cap);
-    painter.drawEllipse(top, rx, ry);
-
-    QRadialGradient jewel(top.x() - 6, top.y() - 4, rx * 0.5);
-    jewel.setColorAt(0.0, QColor(0x9a, 0xc8, 0xff));
-    jewel.setColorAt(1.0, QColor(0x10, 0x28, 0x78));
-    painter.setPen(QPen(QColor(0xff, 0xe8, 0xa0), 2));
-    painter.setBrush(jewel);
-    painter.drawEllipse(top, rx * 0.45, ry * 0.45);
+    paintHubCap(painter, top, rx, ry);
 }
 
 void WheelPainter::paintPointer(QPainter &painter) const

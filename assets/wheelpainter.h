@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPointF>
+#include <QTransform>
 
 class QPainter;
 
@@ -23,13 +24,17 @@ public:
     QImage paintSector(int position) const;
     // The wheel at rest, as the game opens: the + sector under the pointer.
     QImage paintBoard() const;
+    // The game's icon: the same wheel seen face on, with its pointer, on a
+    // transparent square of size x size pixels.
+    QImage paintIcon(int size) const;
 
 private:
     void paintStage(QPainter &painter) const;
     void paintWordPanel(QPainter &painter) const;
     void paintSide(QPainter &painter) const;
-    void paintFace(QPainter &painter, int position) const;
-    void paintRim(QPainter &painter) const;
+    // frame maps the flat wheel, centred at 0,0 with radius RadiusX, onto the picture.
+    void paintFace(QPainter &painter, int position, const QTransform &frame) const;
+    void paintRim(QPainter &painter, const QTransform &frame) const;
     void paintBulbs(QPainter &painter, int position) const;
     void paintLabels(QPainter &painter, int position) const;
     void paintHub(QPainter &painter) const;
@@ -40,4 +45,6 @@ private:
     static double sectorAngle(int index, int position);
     // Where a point of the flat wheel, at radius fraction r and angle degrees, lands on screen.
     static QPointF project(double r, double degrees);
+    // The flat wheel seen at the board's angle.
+    static QTransform boardFrame();
 };

@@ -10,7 +10,6 @@
 
 #include <QGuiApplication>
 #include <QDir>
-#include <QPainter>
 
 #include <X11/keysym.h>
 
@@ -28,18 +27,10 @@ QString program(int edition)
     return QStringLiteral(WHEELWORD_PROGRAM_DIR "/wheelword%1").arg(edition);
 }
 
-QImage drawn(Picture &picture)
-{
-    QImage image(picture.size(), QImage::Format_RGB32);
-    QPainter painter(&image);
-    picture.draw(painter, QPoint(0, 0));
-    return image;
-}
-
 QImage sectorPicture(std::string_view path)
 {
     auto picture = PictureLoader::loadFromFile(WHEELWORD_PROGRAM_DIR "/" + std::string(path));
-    return drawn(*picture);
+    return GameScreen::drawn(*picture);
 }
 
 struct EditionCase {
@@ -180,7 +171,7 @@ TEST_F(GameOnX, WithoutPicturesReportsThenShowsTheBoard)
     GameScreen window(*screen, *client);
 
     auto board = loadBoardPicture();
-    const QImage expected = drawn(*board);
+    const QImage expected = GameScreen::drawn(*board);
     ASSERT_TRUE(window.waitForFirstPaint(10s));
     const QImage shown = window.window();
     const int differing = GameScreen::differingPixels(shown, expected);

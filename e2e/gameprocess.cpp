@@ -18,12 +18,23 @@ GameProcess::GameProcess(const QString &program, const QString &displayName, Fol
             if (!QFile::copy(pictures.filePath(name), home.path() + QStringLiteral("/baraban/") + name))
                 throw std::runtime_error("cannot copy the picture " + name.toStdString());
     }
+    start(program, displayName, folder == ProgramFolder ? QFileInfo(program).absolutePath() : home.path(), startedAs);
+}
+
+GameProcess::GameProcess(const QString &program, const QString &displayName, const QString &workingFolder)
+{
+    start(program, displayName, workingFolder);
+}
+
+void GameProcess::start(const QString &program, const QString &displayName, const QString &workingFolder,
+                        const QString &startedAs)
+{
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), displayName);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(folder == ProgramFolder ? QFileInfo(program).absolutePath() : home.path());
+    process.setWorkingDirectory(workingFolder);
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     endWithThisProcess(process);
     if (startedAs.isEmpty())

@@ -20,6 +20,8 @@ public:
     // startedAs is the name the program is started by (its argv[0]); empty
     // starts it by its path.
     GameProcess(const QString &program, const QString &displayName, Folder folder, const QString &startedAs = {});
+    // Starts the program in the given folder, as a menu entry's Path= does.
+    GameProcess(const QString &program, const QString &displayName, const QString &workingFolder);
     ~GameProcess();
 
     bool isRunning() const { return process.state() == QProcess::Running; }
@@ -28,6 +30,9 @@ public:
     std::optional<int> waitForExit(std::chrono::milliseconds timeout);
 
 private:
+    void start(const QString &program, const QString &displayName, const QString &workingFolder,
+               const QString &startedAs = {});
+
     QTemporaryDir home;
     QProcess process;
 };

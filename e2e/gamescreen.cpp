@@ -1,5 +1,9 @@
 #include "gamescreen.h"
 
+#include "picture.h"
+
+#include <QPainter>
+
 #include <thread>
 
 
@@ -68,4 +72,12 @@ int GameScreen::differingPixels(const QImage &window, const QImage &picture)
             differing += !covered && window.pixel(x, y) != picture.pixel(x, y);
         }
     return differing;
+}
+
+QImage GameScreen::drawn(Picture &picture)
+{
+    QImage image(picture.size(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    picture.draw(painter, QPoint(0, 0));
+    return image;
 }

@@ -9,6 +9,8 @@
 
 // The game's window as a player sees it on the screen: where its parts
 // stand, and what its pixels say about the spin.
+class Picture;
+
 class GameScreen {
 public:
     GameScreen(XScreen &screen, QRect client) : screen(screen), client(client) {}
@@ -45,6 +47,9 @@ public:
     // The window's pixels outside the status line, the cells and the button
     // equal the picture's, drawn at the top-left over the background.
     static int differingPixels(const QImage &window, const QImage &picture);
+
+    // A picture as the game draws it: decoded, at its own size.
+    static QImage drawn(Picture &picture);
 
     static QRect cellRect(int n) { return {80 + 72 * (n - 1), 88, 65, 81}; }
     static QRect statusRect() { return {0, 200, 972, 90}; }

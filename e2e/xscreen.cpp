@@ -165,3 +165,34 @@ QString XScreen::windowClass(const QString &title)
     XFree(hint.res_class);
     return resourceClass;
 }
+
+std::vector<QImage> XScreen::windowIcons(const QString &title)
+{
+    std::vector<QImage> icons;
+    const Window window = windowWithTitle(DefaultRootWindow(display), title);
+    if (!window)
+        return icons;
+    Atom type;
+    int format;
+    unsigned long count, remaining;
+    unsigned char *data = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), 0, LONG_MAX, False,
+                           XA_CARDINAL, &type, &format, &count, &remaining, &data) != Success || !data)
+        return icons;
+    // Width, height, then width x height ARGB pixels, for each size in turn;
+    // Xlib hands 32-bit items over as longs.
+    const auto *items = reinterpret_cast<const unsigned long *>(data);
+    for (unsigned long at = 0; format == 32 && at + 2 <= count;) {
+        const unsigned long width = items[at], height = items[at + 1];
+        at += 2;
+        if (width == 0 || height == 0 || width * height > count - at)
+            break;
+        QImage icon(int(width), int(height), QImage::Format_ARGB32);
+        for (int y = 0; y < icon.height(); ++y)
+            for (int x = 0; x < icon.width(); ++x)
+                icon.setPixel(x, y, QRgb(items[at++]));
+        icons.push_back(icon);
+    }
+    XFree(data);
+    return icons;
+}

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <vector>
 
 typedef struct _XDisplay Display;
 
@@ -40,6 +41,9 @@ public:
     bool closeWindow(const QString &title);
     // The class part of that window's WM_CLASS; empty when there is none.
     QString windowClass(const QString &title);
+    // The pictures in the _NET_WM_ICON of the window with this title, one
+    // for each size the program gives; empty when there is none.
+    std::vector<QImage> windowIcons(const QString &title);
 
 private:
     unsigned long windowWithTitle(unsigned long window, const QString &title);

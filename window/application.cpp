@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include "failureguard.h"
+#include "gameicon.h"
 #include "unit1.h"
 
 #include <QFont>
@@ -15,6 +16,8 @@ Application::~Application() = default;
 
 int Application::run(const Edition &edition)
 {
+    QApplication::setWindowIcon(gameIcon());
+    QGuiApplication::setDesktopFileName(desktopEntryId(edition.number));
     puzzleBoard = PuzzleBoard(Puzzle::edition(edition.number));
     form = std::make_unique<TForm1>(edition.position);
     Form1 = form.get();

@@ -1,5 +1,5 @@
 # Runs the painter twice into fresh folders and fails unless both runs give
-# the same bytes: the pictures must not depend on the clock or on chance.
+# the same bytes: the pictures and the icon must not depend on the clock or on chance.
 #   cmake -DPAINTER=<painter> -DWORK_DIR=<scratch folder> -P painttwice.cmake
 file(REMOVE_RECURSE ${WORK_DIR})
 foreach(run IN ITEMS first second)
@@ -10,12 +10,19 @@ foreach(run IN ITEMS first second)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "painter run ${run} failed: ${result}")
   endif()
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+            ${PAINTER} --icons ${WORK_DIR}/${run}/icons 16 48 512
+    RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "icon painter run ${run} failed: ${result}")
+  endif()
 endforeach()
 
-file(GLOB_RECURSE pictures RELATIVE ${WORK_DIR}/first ${WORK_DIR}/first/*.jpg)
+file(GLOB_RECURSE pictures RELATIVE ${WORK_DIR}/first ${WORK_DIR}/first/*.jpg ${WORK_DIR}/first/*.png)
 list(LENGTH pictures count)
-if(NOT count EQUAL 17)
-  message(FATAL_ERROR "expected 17 pictures, got ${count}: ${pictures}")
+if(NOT count EQUAL 20)
+  message(FATAL_ERROR "expected 17 pictures and 3 icons, got ${count}: ${pictures}")
 endif()
 foreach(picture IN LISTS pictures)
   execute_process(

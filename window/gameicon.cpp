@@ -1,0 +1,16 @@
+#include "gameicon.h"
+
+#include <QDir>
+
+QIcon gameIcon()
+{
+    QIcon icon;
+    for (const QFileInfo &file : QDir(QStringLiteral(":/icons")).entryInfoList(QDir::Files))
+        icon.addFile(file.filePath());
+    return icon;
+}
+
+QString desktopEntryId(int edition)
+{
+    return QStringLiteral(WHEELWORD_APP_ID "%1").arg(edition);
+}

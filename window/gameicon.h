@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QIcon>
+
+// The game's icon, the wheel seen face on, in every size the build painted.
+QIcon gameIcon();
+
+// The id of the program's desktop entry, without ".desktop": the game's
+// desktop name followed by the edition's number.
+QString desktopEntryId(int edition);
