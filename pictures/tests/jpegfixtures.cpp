@@ -91,6 +91,10 @@ QByteArray encode(const QImage &source, const Options &options)
     cinfo.in_color_space = options.grayscale ? JCS_GRAYSCALE : JCS_EXT_BGRX;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, options.quality, TRUE);
+    if (!options.grayscale) {
+        cinfo.comp_info[0].h_samp_factor = options.lumaH;
+        cinfo.comp_info[0].v_samp_factor = options.lumaV;
+    }
     std::vector<jpeg_scan_info> script;
     if (options.scans > 0) {
         script = scanScript(options.scans);
@@ -164,7 +168,9 @@ QImage reference(const QByteArray &data)
 
 QByteArray withFrameSize(QByteArray data, int width, int height)
 {
-    const qsizetype sof = data.indexOf("\xff\xc0");
+    qsizetype sof = data.indexOf("\xff\xc0");
+    if (sof < 0)
+        sof = data.indexOf("\xff\xc2");
     Q_ASSERT(sof >= 0);
     data[sof + 5] = char(height >> 8);
     data[sof + 6] = char(height & 0xff);

@@ -12,6 +12,10 @@ struct Options {
     bool progressive = false; // jpeg_simple_progression
     int scans = 0;            // > 0: a progressive script of exactly this many scans (colour only)
     int quality = 90;
+    // The luma sampling factors (colour only): 2 × 2 is libjpeg's default
+    // 4:2:0, 1 × 1 is 4:4:4, 2 × 1 is 4:2:2.
+    int lumaH = 2;
+    int lumaV = 2;
 };
 
 // A deterministic picture with gradients, edges and noise, so that every
@@ -24,7 +28,8 @@ QByteArray encode(const QImage &image, const Options &options = {});
 // warnings ignored as the game ignores them; a null image if libjpeg gives up.
 QImage reference(const QByteArray &data);
 
-// The bytes of data with the baseline frame header claiming another size.
+// The bytes of data with the frame header (baseline or progressive) claiming
+// another size.
 QByteArray withFrameSize(QByteArray data, int width, int height);
 
 } // namespace JpegFixtures
