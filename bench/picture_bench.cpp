@@ -20,7 +20,6 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -95,25 +94,6 @@ void qtReader(benchmark::State &state, const QString &folder)
 // ---------------------------------------------------------------------------
 // Pictures at the caps: the worst of each kind that the caps let through.
 
-QImage noise(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    QRandomGenerator random(7);
-    for (int y = 0; y < height; ++y) {
-        auto *row = reinterpret_cast<quint32 *>(image.scanLine(y));
-        for (int x = 0; x < width; ++x)
-            row[x] = random.generate() | 0xff000000u;
-    }
-    return image;
-}
-
-QImage flat(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(qRgb(90, 120, 200));
-    return image;
-}
-
 struct CapCase {
     const char *name;
     std::function<QByteArray()> bytes;
@@ -124,17 +104,17 @@ const JpegFixtures::Options DenseProgressive {.progressive = true, .quality = 10
 
 const CapCase capCases[] = {
     {"single scan, dense, at the file cap (4200 x 721 noise, q100, 12 MB)",
-     [] { return JpegFixtures::encode(noise(4200, 721), Dense); }},
+     [] { return JpegFixtures::encode(JpegFixtures::noise(4200, 721), Dense); }},
     {"single scan, at the pixel cap (34600 x 721, flat)",
-     [] { return JpegFixtures::encode(flat(34600, 721), {.lumaH = 1, .lumaV = 1}); }},
+     [] { return JpegFixtures::encode(JpegFixtures::flat(34600, 721), {.lumaH = 1, .lumaV = 1}); }},
     {"progressive, dense, at the work cap (1000 x 1000 noise, q100)",
-     [] { return JpegFixtures::encode(noise(1000, 1000), DenseProgressive); }},
+     [] { return JpegFixtures::encode(JpegFixtures::noise(1000, 1000), DenseProgressive); }},
     {"100 scans, dense (900 x 900 noise, q100)",
-     [] { return JpegFixtures::encode(noise(900, 900), {.scans = 100, .quality = 100, .lumaH = 1, .lumaV = 1}); }},
+     [] { return JpegFixtures::encode(JpegFixtures::noise(900, 900), {.scans = 100, .quality = 100, .lumaH = 1, .lumaV = 1}); }},
     {"100 scans, flat, at the memory cap (1400 x 1300)",
-     [] { return JpegFixtures::encode(flat(1400, 1300), {.scans = 100, .lumaH = 1, .lumaV = 1}); }},
+     [] { return JpegFixtures::encode(JpegFixtures::flat(1400, 1300), {.scans = 100, .lumaH = 1, .lumaV = 1}); }},
     {"DC only, at the memory cap (1600 x 1150)",
-     [] { return JpegFixtures::encode(flat(1600, 1150), {.scans = 1, .lumaH = 1, .lumaV = 1}); }},
+     [] { return JpegFixtures::encode(JpegFixtures::flat(1600, 1150), {.scans = 1, .lumaH = 1, .lumaV = 1}); }},
     {"progressive photo, 4:2:0 q90 (2400 x 1500)",
      [] { return JpegFixtures::encode(JpegFixtures::pattern(2400, 1500), {.progressive = true}); }},
     {"baseline photo, 4:2:0 q90 (4032 x 3024)",

@@ -31,6 +31,25 @@ QImage pattern(int width, int height)
     return image;
 }
 
+QImage noise(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < height; ++y) {
+        auto *row = reinterpret_cast<quint32 *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            row[x] = random.generate() | 0xff000000u;
+    }
+    return image;
+}
+
+QImage flat(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(qRgb(90, 120, 200));
+    return image;
+}
+
 namespace {
 
 std::vector<jpeg_scan_info> scanScript(int scans)

@@ -22,6 +22,13 @@ struct Options {
 // decoder stage shows in the pixels.
 QImage pattern(int width, int height);
 
+// Random pixels: the densest image data a JPEG can hold, the worst case of
+// the decoder's caps.
+QImage noise(int width, int height);
+
+// One colour all over: image data as thin as it gets.
+QImage flat(int width, int height);
+
 QByteArray encode(const QImage &image, const Options &options = {});
 
 // libjpeg's decode of data as RGB32 (grey pictures as equal r, g and b),
