@@ -52,8 +52,17 @@ constexpr std::size_t MaxKept = std::size_t(4) << 20; // larger blocks go back t
 constexpr std::size_t HugePage = std::size_t(2) << 20;
 constexpr std::size_t HugeFrom = std::size_t(1) << 20;
 
-std::mutex lock;
-std::vector<unsigned char *> spares;
+// Never destroyed: a picture freed while the program exits still gives its
+// memory back.
+struct Spares {
+    std::mutex lock;
+    std::vector<unsigned char *> blocks;
+};
+Spares &store()
+{
+    static Spares *spares = new Spares;
+    return *spares;
+}
 
 Header headerOf(const unsigned char *block)
 {
@@ -105,15 +114,16 @@ void release(unsigned char *block)
 unsigned char *take(std::size_t bytes)
 {
     {
-        const std::lock_guard<std::mutex> guard(lock);
-        auto best = spares.end();
-        for (auto spare = spares.begin(); spare != spares.end(); ++spare)
+        Spares &spares = store();
+        const std::lock_guard<std::mutex> guard(spares.lock);
+        auto best = spares.blocks.end();
+        for (auto spare = spares.blocks.begin(); spare != spares.blocks.end(); ++spare)
             if (headerOf(*spare).capacity >= bytes
-                && (best == spares.end() || headerOf(*spare).capacity < headerOf(*best).capacity))
+                && (best == spares.blocks.end() || headerOf(*spare).capacity < headerOf(*best).capacity))
                 best = spare;
-        if (best != spares.end()) {
+        if (best != spares.blocks.end()) {
             unsigned char *block = *best;
-            spares.erase(best);
+            spares.blocks.erase(best);
             return block + HeaderBytes;
         }
     }
@@ -129,14 +139,15 @@ void giveBack(void *bytes)
         release(block);
         return;
     }
-    const std::lock_guard<std::mutex> guard(lock);
-    spares.push_back(block);
-    if (spares.size() > MaxSpares) {
-        const auto smallest = std::min_element(spares.begin(), spares.end(), [](auto *a, auto *b) {
+    Spares &spares = store();
+    const std::lock_guard<std::mutex> guard(spares.lock);
+    spares.blocks.push_back(block);
+    if (spares.blocks.size() > MaxSpares) {
+        const auto smallest = std::min_element(spares.blocks.begin(), spares.blocks.end(), [](auto *a, auto *b) {
             return headerOf(a).capacity < headerOf(b).capacity;
         });
         release(*smallest);
-        spares.erase(smallest);
+        spares.blocks.erase(smallest);
     }
 }
 
@@ -446,7 +457,8 @@ std::unique_ptr<JpegPicture> JpegPicture::loadFromFile(const std::string &path)
     // fresh buffer.
     std::shared_ptr<char> memory;
     const qint64 size = PictureFile::read(path, [&memory](qint64 bytes) {
-        memory.reset(reinterpret_cast<char *>(MemoryStore::take(std::size_t(bytes))), MemoryStore::giveBack);
+        if (auto *bytesTaken = reinterpret_cast<char *>(MemoryStore::take(std::size_t(bytes))))
+            memory.reset(bytesTaken, MemoryStore::giveBack);
         return memory.get();
     });
     return std::unique_ptr<JpegPicture>(new JpegPicture(QByteArray::fromRawData(memory.get(), qsizetype(size)), memory));
