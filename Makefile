@@ -24,8 +24,11 @@ run: build
 demo: build
 	@for e in 1 2 3 4 5; do env -u DISPLAY -u WAYLAND_DISPLAY scripts/run-game $(BUILD) $$e || exit 1; done
 
+# Each figure beside its reference, measured in the same run: the picture
+# benchmarks, then the real programs on a private Xvfb.
 bench: build
 	$(BUILD)/bin/wheelword_bench
+	$(BUILD)/bin/wheelword_xbench
 
 # The Debian package $(BUILD)/wheelword_<version>_<arch>.deb.
 package: build

@@ -3,16 +3,23 @@
 #include "pictureerror.h"
 #include "picturefile.h"
 
+#include <QPaintEngine>
 #include <QPainter>
+
+#include <cmath>
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstdlib>
 #include <cstring>
 #include <cstdio> // before jpeglib.h, which needs FILE
+#include <mutex>
 #include <vector>
 
 #include <jpeglib.h>
 #include <jerror.h>
+
+#include <sys/mman.h>
 
 // Everything between setjmp and libjpeg lives in the plain functions below:
 // libjpeg's error_exit jumps back into them, so they hold no object with a
@@ -22,17 +29,150 @@ namespace {
 
 long decodesSoFar = 0;
 
+// ---------------------------------------------------------------------------
+// The memory of the files and bitmaps. A spin shows one picture after
+// another of the same size; the memory of the one it frees goes to the next
+// one, already faulted in, instead of back to the system (which would fault
+// in fresh pages at every step). Each block keeps its capacity in a header
+// ahead of its bytes.
+namespace MemoryStore {
+
+// A block: a header with its capacity and how it was made, then its bytes.
+struct Header {
+    std::size_t capacity;  // bytes after the header
+    std::size_t mapped;    // the size of its own mapping, 0 when from malloc
+};
+constexpr std::size_t HeaderBytes = 64; // keeps the bytes 64-byte aligned
+static_assert(sizeof(Header) <= HeaderBytes);
+constexpr std::size_t MaxSpares = 4;    // a picture's file and bitmap, and the next one's
+constexpr std::size_t MaxKept = std::size_t(4) << 20; // larger blocks go back to the system
+// Blocks this large are mapped on huge pages where the system has them: a
+// bitmap then faults in as two pages instead of seven hundred, which on the
+// project's machine is the difference between 0.3 ms and 10 ms.
+constexpr std::size_t HugePage = std::size_t(2) << 20;
+constexpr std::size_t HugeFrom = std::size_t(1) << 20;
+
+// Never destroyed: a picture freed while the program exits still gives its
+// memory back.
+struct Spares {
+    std::mutex lock;
+    std::vector<unsigned char *> blocks;
+};
+Spares &store()
+{
+    static Spares *spares = new Spares;
+    return *spares;
+}
+
+Header headerOf(const unsigned char *block)
+{
+    Header header;
+    std::memcpy(&header, block, sizeof header);
+    return header;
+}
+
+unsigned char *allocate(std::size_t bytes)
+{
+    Header header {};
+    unsigned char *block = nullptr;
+    if (bytes >= HugeFrom) {
+        // Mapped with a huge page's worth to spare, then cut to whole huge
+        // pages on a huge page's boundary.
+        header.mapped = (HeaderBytes + bytes + HugePage - 1) / HugePage * HugePage;
+        void *mapping = ::mmap(nullptr, header.mapped + HugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapping == MAP_FAILED)
+            return nullptr;
+        const auto start = reinterpret_cast<std::uintptr_t>(mapping);
+        const std::uintptr_t aligned = (start + HugePage - 1) / HugePage * HugePage;
+        if (aligned > start)
+            ::munmap(mapping, aligned - start);
+        if (const std::size_t tail = start + header.mapped + HugePage - (aligned + header.mapped))
+            ::munmap(reinterpret_cast<void *>(aligned + header.mapped), tail);
+        block = reinterpret_cast<unsigned char *>(aligned);
+        ::madvise(block, header.mapped, MADV_HUGEPAGE);
+        header.capacity = header.mapped - HeaderBytes;
+    } else {
+        header.capacity = (std::max<std::size_t>(bytes, 1) + 63) / 64 * 64;
+        block = static_cast<unsigned char *>(std::aligned_alloc(64, HeaderBytes + header.capacity));
+        if (!block)
+            return nullptr;
+    }
+    std::memcpy(block, &header, sizeof header);
+    return block;
+}
+
+void release(unsigned char *block)
+{
+    const Header header = headerOf(block);
+    if (header.mapped)
+        ::munmap(block, header.mapped);
+    else
+        std::free(block);
+}
+
+// At least bytes of memory; null when the system has none.
+unsigned char *take(std::size_t bytes)
+{
+    {
+        Spares &spares = store();
+        const std::lock_guard<std::mutex> guard(spares.lock);
+        auto best = spares.blocks.end();
+        for (auto spare = spares.blocks.begin(); spare != spares.blocks.end(); ++spare)
+            if (headerOf(*spare).capacity >= bytes
+                && (best == spares.blocks.end() || headerOf(*spare).capacity < headerOf(*best).capacity))
+                best = spare;
+        if (best != spares.blocks.end()) {
+            unsigned char *block = *best;
+            spares.blocks.erase(best);
+            return block + HeaderBytes;
+        }
+    }
+    unsigned char *block = allocate(bytes);
+    return block ? block + HeaderBytes : nullptr;
+}
+
+// Also a QImageCleanupFunction: the last QImage over the bytes is gone.
+void giveBack(void *bytes)
+{
+    unsigned char *block = static_cast<unsigned char *>(bytes) - HeaderBytes;
+    if (headerOf(block).capacity > MaxKept) {
+        release(block);
+        return;
+    }
+    Spares &spares = store();
+    const std::lock_guard<std::mutex> guard(spares.lock);
+    spares.blocks.push_back(block);
+    if (spares.blocks.size() > MaxSpares) {
+        const auto smallest = std::min_element(spares.blocks.begin(), spares.blocks.end(), [](auto *a, auto *b) {
+            return headerOf(a).capacity < headerOf(b).capacity;
+        });
+        release(*smallest);
+        spares.blocks.erase(smallest);
+    }
+}
+
+} // namespace MemoryStore
+
+// ---------------------------------------------------------------------------
+
 struct ErrorManager {
     jpeg_error_mgr base;
     std::jmp_buf jump;
     bool dataEndedEarly;  // libjpeg ran out of data and filled in grey
 };
 
+// The work of a picture whose every scan is read before its first row, as
+// libjpeg comes to it: each scan costs its blocks times the coefficients it
+// covers, plus three for the block itself, and each byte of image data read
+// costs four (both measured in bench/, about 3 ns a unit on this machine).
 struct ScanLimit {
     jpeg_progress_mgr base;
-    int maxScans;
+    bool countWork;
+    int scansCounted;
+    std::uint64_t scanWork;
+    const unsigned char *data;
+    std::uint64_t size;
 };
-
 struct HeaderFacts {
     int width;
     int height;
@@ -40,14 +180,23 @@ struct HeaderFacts {
     bool progressive;
 };
 
-// Where the first draw puts its rows: rows[0 .. height), each as wide as the
-// header says, 1 byte a pixel for greyscale and 4 (BGRX) for colour.
+// Where the first draw puts its rows: the shown rows of the picture, each
+// bytesPerLine apart from pixels on, 1 byte a pixel for greyscale and 4 (BGRX)
+// for colour. Each band of rows that libjpeg has written is handed to
+// rowsReady at once.
 struct DecodeTarget {
-    JSAMPROW *rows;
-    int width;
+    unsigned char *pixels;
+    std::size_t bytesPerLine;
+    int width;        // the picture's, as the header said
     int height;
+    int columns;      // the columns asked of libjpeg, at most bytesPerLine / pixel
+    int shownColumns;
+    int rows;         // the shown rows
     bool grayscale;
     int rowsDone;
+    int rowsReported;
+    void (*rowsReady)(void *context, int first, int count);
+    void *context;
 };
 
 extern "C" void jumpBack(j_common_ptr cinfo)
@@ -68,13 +217,29 @@ extern "C" void keepQuiet(j_common_ptr cinfo, int level)
 
 extern "C" void printNothing(j_common_ptr) {}
 
+// libjpeg calls this before each piece of input it consumes (a row of
+// blocks); a new scan is set up by then.
 extern "C" void limitScans(j_common_ptr cinfo)
 {
     if (!cinfo->is_decompressor)
         return;
-    const auto *limit = reinterpret_cast<ScanLimit *>(cinfo->progress);
+    auto *limit = reinterpret_cast<ScanLimit *>(cinfo->progress);
     const auto dinfo = reinterpret_cast<j_decompress_ptr>(cinfo);
-    if (dinfo->input_scan_number > limit->maxScans)
+    if (dinfo->input_scan_number > JpegPicture::MaxScans)
+        ERREXIT4(cinfo, JERR_BAD_PROGRESSION, dinfo->Ss, dinfo->Se, dinfo->Ah, dinfo->Al);
+    if (!limit->countWork)
+        return;
+    if (dinfo->input_scan_number != limit->scansCounted) {
+        limit->scansCounted = dinfo->input_scan_number;
+        const std::uint64_t blocks = std::uint64_t(dinfo->MCUs_per_row) * dinfo->MCU_rows_in_scan
+            * std::uint64_t(dinfo->blocks_in_MCU);
+        limit->scanWork += blocks * std::uint64_t(std::max(0, dinfo->Se - dinfo->Ss) + 4);
+    }
+    // Past the end of the data, libjpeg reads an end marker of its own.
+    const auto at = reinterpret_cast<std::uintptr_t>(dinfo->src->next_input_byte);
+    const auto start = reinterpret_cast<std::uintptr_t>(limit->data);
+    const std::uint64_t bytesRead = at >= start && at - start <= limit->size ? at - start : limit->size;
+    if (limit->scanWork + 4 * bytesRead > JpegPicture::MaxScanWork)
         ERREXIT4(cinfo, JERR_BAD_PROGRESSION, dinfo->Ss, dinfo->Se, dinfo->Ah, dinfo->Al);
 }
 
@@ -87,6 +252,16 @@ struct Session {
     ScanLimit scanLimit;
 };
 
+// The pixels whose coefficients libjpeg reads to show the picture: a
+// single-scan picture's down to its last shown row, all of a multi-scan one's.
+std::uint64_t pixelsRead(j_decompress_ptr cinfo)
+{
+    const std::uint64_t rows = jpeg_has_multiple_scans(cinfo)
+        ? cinfo->image_height
+        : std::min<std::uint64_t>(cinfo->image_height, std::uint64_t(Picture::ShownSize.height()));
+    return std::uint64_t(cinfo->image_width) * rows;
+}
+
 // Creates the decompressor over data and reads the header, refusing pictures
 // over the pixel cap. Called only under a setjmp.
 void startSession(Session *session, const unsigned char *data, unsigned long size)
@@ -95,8 +270,7 @@ void startSession(Session *session, const unsigned char *data, unsigned long siz
     jpeg_create_decompress(cinfo);
     jpeg_mem_src(cinfo, data, size);
     jpeg_read_header(cinfo, TRUE);
-    const std::uint64_t pixels = std::uint64_t(cinfo->image_width) * cinfo->image_height;
-    if (pixels > JpegPicture::MaxPixels)
+    if (pixelsRead(cinfo) > JpegPicture::MaxPixels)
         ERREXIT1(cinfo, JERR_IMAGE_TOO_BIG, JPEG_MAX_DIMENSION);
 }
 
@@ -126,6 +300,14 @@ int readHeader(Session *session, const unsigned char *data, unsigned long size, 
     return 0;
 }
 
+void reportRows(DecodeTarget *target)
+{
+    if (target->rowsDone > target->rowsReported) {
+        target->rowsReady(target->context, target->rowsReported, target->rowsDone - target->rowsReported);
+        target->rowsReported = target->rowsDone;
+    }
+}
+
 int decodeImage(Session *session, const unsigned char *data, unsigned long size, DecodeTarget *target)
 {
     prepareSession(session);
@@ -137,7 +319,9 @@ int decodeImage(Session *session, const unsigned char *data, unsigned long size,
     j_decompress_ptr cinfo = &session->cinfo;
     cinfo->mem->max_memory_to_use = JpegPicture::MaxDecoderMemory;
     session->scanLimit.base.progress_monitor = limitScans;
-    session->scanLimit.maxScans = JpegPicture::MaxScans;
+    session->scanLimit.countWork = jpeg_has_multiple_scans(cinfo);
+    session->scanLimit.data = data;
+    session->scanLimit.size = size;
     cinfo->progress = &session->scanLimit.base;
     // Qt's RGB32 is 0xffRRGGBB in native byte order.
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
@@ -151,20 +335,107 @@ int decodeImage(Session *session, const unsigned char *data, unsigned long size,
     if (int(cinfo->output_width) != target->width || int(cinfo->output_height) != target->height
         || cinfo->output_components != (target->grayscale ? 1 : 4))
         ERREXIT(cinfo, JERR_BAD_DCTSIZE);
-    while (cinfo->output_scanline < cinfo->output_height) {
-        const JDIMENSION row = cinfo->output_scanline;
-        jpeg_read_scanlines(cinfo, target->rows + row, cinfo->output_height - row);
+    // Only the shown columns, and the one after them that the last shown one
+    // is upsampled from. From column 0, libjpeg keeps the width asked for.
+    JDIMENSION left = 0;
+    JDIMENSION columns = JDIMENSION(target->columns);
+    if (columns < cinfo->output_width)
+        jpeg_crop_scanline(cinfo, &left, &columns);
+    if (left != 0 || int(cinfo->output_width) < target->shownColumns
+        || std::size_t(cinfo->output_width) * std::size_t(cinfo->output_components) > target->bytesPerLine)
+        ERREXIT(cinfo, JERR_BAD_CROP_SPEC);
+    // Rows past the last shown one are never read.
+    while (int(cinfo->output_scanline) < target->rows) {
+        enum { Band = 16 };
+        JSAMPROW band[Band];
+        const int first = int(cinfo->output_scanline);
+        const int count = std::min(int(Band), target->rows - first);
+        for (int i = 0; i < count; ++i)
+            band[i] = target->pixels + std::size_t(first + i) * target->bytesPerLine;
+        jpeg_read_scanlines(cinfo, band, JDIMENSION(count));
         target->rowsDone = int(cinfo->output_scanline);
+        if (target->rowsDone - target->rowsReported >= Band || target->rowsDone == target->rows)
+            reportRows(target);
     }
-    // What follows the last row cannot change the picture, so it is not read.
     jpeg_destroy_decompress(cinfo);
     return 0;
+}
+
+const QList<QRgb> &greyPalette()
+{
+    static const QList<QRgb> greys = [] {
+        QList<QRgb> table(256);
+        for (int i = 0; i < 256; ++i)
+            table[i] = qRgb(i, i, i);
+        return table;
+    }();
+    return greys;
+}
+
+// The grey libjpeg itself gives data it never received.
+constexpr int Grey = 128;
+
+// Copies rows [first, first + count) of an opaque bitmap to the painter with
+// its top-left corner at topLeft. Where the painter paints into an image of
+// 32-bit pixels unscaled (a window's backing store), the rows are copied
+// straight into it, within the region being painted: QPainter would copy the
+// same pixels, but hands large copies to a pool of threads, and waking them
+// costs more than the copy itself.
+void paintRows(QPainter &painter, QPoint topLeft, const QImage &bitmap, int first, int count)
+{
+    QPaintEngine *engine = painter.paintEngine();
+    QPaintDevice *device = engine ? engine->paintDevice() : nullptr;
+    const QTransform toDevice = painter.deviceTransform();
+    if (bitmap.format() == QImage::Format_RGB32 && device && device->devType() == QInternal::Image
+        && toDevice.type() <= QTransform::TxTranslate && toDevice.dx() == std::floor(toDevice.dx())
+        && toDevice.dy() == std::floor(toDevice.dy()) && !painter.hasClipping()
+        && painter.compositionMode() == QPainter::CompositionMode_SourceOver && painter.opacity() == 1.0) {
+        auto *target = static_cast<QImage *>(device);
+        const QImage::Format format = target->format();
+        if ((format == QImage::Format_RGB32 || format == QImage::Format_ARGB32
+             || format == QImage::Format_ARGB32_Premultiplied)
+            && target->devicePixelRatio() == 1.0) {
+            const QPoint offset(int(toDevice.dx()), int(toDevice.dy()));
+            const QRect rows = QRect(topLeft + QPoint(0, first), QSize(bitmap.width(), count)).translated(offset);
+            QRegion area(rows & target->rect());
+            if (!engine->systemClip().isEmpty())
+                area &= engine->systemClip();
+            const QPoint source = topLeft + offset; // where the bitmap's (0, 0) lands
+            for (const QRect &rect : area) {
+                const std::size_t bytes = std::size_t(rect.width()) * 4;
+                for (int y = rect.top(); y <= rect.bottom(); ++y)
+                    // constScanLine: the engine detached the image when it began.
+                    std::memcpy(const_cast<uchar *>(target->constScanLine(y)) + std::size_t(rect.left()) * 4,
+                                bitmap.constScanLine(y - source.y()) + std::size_t(rect.left() - source.x()) * 4, bytes);
+            }
+            return;
+        }
+    }
+    painter.drawImage(topLeft + QPoint(0, first), bitmap, QRect(0, first, bitmap.width(), count));
+}
+
+struct RowPainter {
+    QPainter *painter;
+    QPoint topLeft;
+    const QImage *image;
+};
+
+void paintDecodedRows(void *context, int first, int count)
+{
+    const auto *rows = static_cast<const RowPainter *>(context);
+    paintRows(*rows->painter, rows->topLeft, *rows->image, first, count);
 }
 
 } // namespace
 
 JpegPicture::JpegPicture(QByteArray content)
-    : data(std::move(content))
+    : JpegPicture(std::move(content), nullptr)
+{
+}
+
+JpegPicture::JpegPicture(QByteArray content, std::shared_ptr<const char> memory)
+    : fileMemory(std::move(memory))
+    , data(std::move(content))
 {
     if (data.isEmpty())
         return;
@@ -182,7 +453,15 @@ JpegPicture::JpegPicture(QByteArray content)
 
 std::unique_ptr<JpegPicture> JpegPicture::loadFromFile(const std::string &path)
 {
-    return std::make_unique<JpegPicture>(PictureFile::read(path));
+    // The file goes into memory a picture before this one had, not into a
+    // fresh buffer.
+    std::shared_ptr<char> memory;
+    const qint64 size = PictureFile::read(path, [&memory](qint64 bytes) {
+        if (auto *bytesTaken = reinterpret_cast<char *>(MemoryStore::take(std::size_t(bytes))))
+            memory.reset(bytesTaken, MemoryStore::giveBack);
+        return memory.get();
+    });
+    return std::unique_ptr<JpegPicture>(new JpegPicture(QByteArray::fromRawData(memory.get(), qsizetype(size)), memory));
 }
 
 long JpegPicture::totalDecodeCount()
@@ -198,36 +477,54 @@ std::string JpegPicture::errorMessage(int messageCode)
 void JpegPicture::draw(QPainter &painter, QPoint topLeft)
 {
     if (decodes == 0)
-        decode();
-    if (!decoded.isNull())
-        painter.drawImage(topLeft, decoded);
+        decode(painter, topLeft);
+    else if (!decoded.isNull())
+        paintRows(painter, topLeft, decoded, 0, decoded.height());
+    else if (!shownRect().isEmpty()) // no memory for the bitmap
+        painter.fillRect(shownRect().translated(topLeft), QColor(Grey, Grey, Grey));
 }
 
-void JpegPicture::decode()
+void JpegPicture::decode(QPainter &painter, QPoint topLeft)
 {
     ++decodes;
     ++decodesSoFar;
 
+    const QRect shown = shownRect();
+    const int bytesPerPixel = grayscale ? 1 : 4;
+    // One column more than is shown when the picture has it; see decodeImage.
+    const int columns = std::min(pictureWidth, shown.width() + 1);
+    const std::size_t bytesPerLine = (std::size_t(columns) * bytesPerPixel + 3) / 4 * 4;
     QImage image;
-    std::vector<JSAMPROW> rows;
-    if (!data.isEmpty()) {
-        image = QImage(pictureWidth, pictureHeight, grayscale ? QImage::Format_Indexed8 : QImage::Format_RGB32);
+    if (!shown.isEmpty()) {
+        unsigned char *pixels = MemoryStore::take(bytesPerLine * std::size_t(shown.height()));
+        if (pixels) {
+            image = QImage(pixels, shown.width(), shown.height(), qsizetype(bytesPerLine),
+                           grayscale ? QImage::Format_Indexed8 : QImage::Format_RGB32, MemoryStore::giveBack, pixels);
+            if (image.isNull())
+                MemoryStore::giveBack(pixels);
+        }
         if (image.isNull()) {
             error = errorMessage(JERR_OUT_OF_MEMORY);
+            painter.fillRect(shown.translated(topLeft), QColor(Grey, Grey, Grey));
             return;
         }
-        if (grayscale) {
-            QList<QRgb> greys(256);
-            for (int i = 0; i < 256; ++i)
-                greys[i] = qRgb(i, i, i);
-            image.setColorTable(greys);
-        }
-        rows.resize(size_t(pictureHeight));
-        for (int y = 0; y < pictureHeight; ++y)
-            rows[size_t(y)] = image.scanLine(y);
+        if (grayscale)
+            image.setColorTable(greyPalette());
     }
 
-    DecodeTarget target {rows.data(), pictureWidth, pictureHeight, grayscale, 0};
+    RowPainter rowPainter {&painter, topLeft, &image};
+    DecodeTarget target {};
+    // Written through the pixels pointer: the image is not shared yet.
+    target.pixels = image.isNull() ? nullptr : const_cast<unsigned char *>(image.constBits());
+    target.bytesPerLine = bytesPerLine;
+    target.width = pictureWidth;
+    target.height = pictureHeight;
+    target.columns = columns;
+    target.shownColumns = shown.width();
+    target.rows = shown.height();
+    target.grayscale = grayscale;
+    target.rowsReady = paintDecodedRows;
+    target.context = &rowPainter;
     Session session {};
     const int code = decodeImage(&session, reinterpret_cast<const unsigned char *>(data.constData()),
                                  static_cast<unsigned long>(data.size()), &target);
@@ -235,14 +532,16 @@ void JpegPicture::decode()
         error = errorMessage(JWRN_JPEG_EOF);
     if (code != 0) {
         error = errorMessage(code);
-        // The grey libjpeg itself gives data it never received.
-        const uint grey = grayscale ? 128u : qRgb(128, 128, 128);
-        for (int y = target.rowsDone; y < pictureHeight; ++y) {
+        for (int y = target.rowsDone; y < target.rows; ++y) {
+            unsigned char *row = target.pixels + std::size_t(y) * bytesPerLine;
             if (grayscale)
-                std::memset(image.scanLine(y), int(grey), size_t(pictureWidth));
+                std::memset(row, Grey, std::size_t(shown.width()));
             else
-                std::fill_n(reinterpret_cast<QRgb *>(image.scanLine(y)), pictureWidth, grey);
+                std::fill_n(reinterpret_cast<QRgb *>(row), shown.width(), qRgb(Grey, Grey, Grey));
         }
+        target.rowsDone = target.rows;
+        if (!image.isNull())
+            reportRows(&target);
     }
     decoded = std::move(image);
 }

@@ -10,36 +10,59 @@
 #include <optional>
 #include <string>
 
-// A JPEG picture: the whole file in memory, its header facts read at load,
-// its bitmap decoded in full at the first draw and kept for later draws.
+// A JPEG picture: the whole file in memory, its header facts (those of the
+// whole file) read at load, its shown part decoded at the first draw and kept
+// for later draws.
+//
+// Only the shown part is decoded: the top-left ShownSize pixels, the columns
+// cut with jpeg_crop_scanline and no row read past the last shown one, so a
+// photo-sized file costs about what a control-sized one does and its bitmap
+// is never larger than the control. The pixels are those of libjpeg's
+// default decode of the whole file.
 //
 // Colour pictures decode straight into QImage::Format_RGB32, greyscale ones
-// into Format_Indexed8 with a grey palette, so drawing converts nothing.
+// into Format_Indexed8 with a grey palette. The first draw paints each band
+// of rows as soon as libjpeg has written it, while it is still in the cache.
+// The bitmap's memory is reused from picture to picture (one picture's goes
+// back to a small store when the picture is freed), so a spin does not fault
+// in a fresh bitmap at every step; every picture is still decoded from its
+// own bytes at its own first draw.
 //
-// Hostile files are refused rather than allowed to eat memory or time:
-// - more than MaxPixels pixels: at load, "JPEG error #<JERR_IMAGE_TOO_BIG>";
-// - more than MaxScans scans: at the first draw, "JPEG error #<JERR_BAD_PROGRESSION>";
-// - libjpeg's own working memory (a progressive picture's coefficients) is
-//   held to MaxDecoderMemory: beyond it "JPEG error #<JERR_NO_BACKING_STORE>".
+// Hostile files are refused rather than allowed to eat memory or time. The
+// caps are set so that a picture within all of them decodes in less than the
+// shortest step of a spin (100 ms) on the project's machine; the README's
+// "Caps" section says how they were derived, and `make bench` measures
+// pictures at the caps:
+// - more than MaxPixels pixels to read: at load, "JPEG error #<JERR_IMAGE_TOO_BIG>".
+//   A single-scan picture is read only down to its last shown row, so its
+//   count is width × min(height, ShownSize.height()); a multi-scan
+//   (progressive) picture's every coefficient is read before its first row
+//   comes out, so its count is width × height;
+// - a multi-scan picture: more than MaxScans scans, or more than
+//   MaxScanWork units of work (each scan its blocks times the coefficients
+//   it covers plus 3, and 4 for each byte of image data read: a flood of
+//   scans over a large picture, or a file of dense scans): at the first
+//   draw, "JPEG error #<JERR_BAD_PROGRESSION>";
+// - libjpeg's own working memory (a multi-scan picture's coefficients) is
+//   held to MaxDecoderMemory: beyond it "JPEG error #<JERR_NO_BACKING_STORE>";
+// - files larger than PictureFile::MaxBytes are not read.
 //
-// Damage that shows only at the first draw:
+// Damage that shows only at the first draw, in the part that is decoded:
 // - damaged image data that libjpeg recovers from draws as libjpeg decoded it;
 // - data that ends early draws as libjpeg decoded it (grey where the data
 //   stops) and sets drawError() to "JPEG error #<JWRN_JPEG_EOF>";
 // - a fatal decoder error keeps the rows decoded so far, fills the rest of the
-//   picture with the same grey, and sets drawError();
+//   shown part with the same grey, and sets drawError();
 // - empty content has no header, so the picture is 0 × 0 and draws nothing;
 //   its first draw sets drawError() to "JPEG error #<JERR_INPUT_EMPTY>".
 class JpegPicture : public Picture
 {
 public:
-    // The control shows at most 972 × 721 pixels; 16 megapixels take in any
-    // phone photo (4032 × 3024). One picture then holds at most the file
-    // (64 MiB), its bitmap (64 MiB) and, while decoding, libjpeg's working
-    // memory (MaxDecoderMemory).
-    static constexpr std::uint64_t MaxPixels = 4096 * 4096;
+    // Derived in the README's "Caps" section from what bench/ measures.
+    static constexpr std::uint64_t MaxPixels = 25'000'000;
     static constexpr int MaxScans = 100;
-    static constexpr long MaxDecoderMemory = 160L << 20;
+    static constexpr std::uint64_t MaxScanWork = 20'000'000;
+    static constexpr long MaxDecoderMemory = 12L << 20;
 
     // Reads the header of data unless data is empty. Throws PictureError
     // "JPEG error #<n>" when the header cannot be read or is refused.
@@ -57,7 +80,7 @@ public:
     void draw(QPainter &painter, QPoint topLeft) override;
     std::optional<std::string> drawError() const override { return error; }
 
-    // The decoded bitmap; null before the first draw.
+    // The decoded bitmap, as large as shownRect(); null before the first draw.
     const QImage &bitmap() const { return decoded; }
     // How often this picture has been decoded: 0 before its first draw, then 1.
     int decodeCount() const { return decodes; }
@@ -67,8 +90,11 @@ public:
     static std::string errorMessage(int messageCode);
 
 private:
-    void decode();
+    // data over memory that fileMemory owns (loadFromFile), or its own.
+    JpegPicture(QByteArray data, std::shared_ptr<const char> fileMemory);
+    void decode(QPainter &painter, QPoint topLeft);
 
+    std::shared_ptr<const char> fileMemory;
     QByteArray data;
     int pictureWidth = 0;
     int pictureHeight = 0;

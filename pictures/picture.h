@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 
 #include <optional>
@@ -13,13 +14,23 @@ class QPainter;
 class Picture
 {
 public:
+    // The most of a picture that is ever seen: the picture control's size.
+    // A picture larger than that is cut off at its right and bottom edges,
+    // and only its top-left ShownSize pixels are decoded.
+    static constexpr QSize ShownSize {972, 721};
+
     virtual ~Picture();
 
     // The picture's size in pixels; empty when there is nothing to draw.
     virtual QSize size() const = 0;
 
-    // Draws the bitmap unscaled with its top-left corner at topLeft. The first
-    // call decodes the picture; it never throws.
+    // The part of the picture that draw() paints, relative to its top-left
+    // corner: the picture cut off at ShownSize.
+    QRect shownRect() const { return QRect(QPoint(0, 0), size().boundedTo(ShownSize)); }
+
+    // Draws the bitmap unscaled with its top-left corner at topLeft: the
+    // whole of shownRect(), each of its pixels once. The first call decodes
+    // the picture; it never throws.
     virtual void draw(QPainter &painter, QPoint topLeft) = 0;
 
     // Set once a draw has found that the picture cannot be decoded, with the

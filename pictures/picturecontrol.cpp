@@ -27,12 +27,17 @@ void PictureControl::setPicture(std::unique_ptr<Picture> picture)
 
 void PictureControl::paintEvent(QPaintEvent *event)
 {
+    // Each pixel is painted once: the picture where it is, the background
+    // only around it.
     QPainter painter(this);
-    painter.fillRect(event->rect(), palette().brush(QPalette::Window));
-    if (!current)
-        return;
-    current->draw(painter, QPoint(0, 0));
-    if (failureReported)
+    QRegion background = event->region();
+    if (current) {
+        current->draw(painter, QPoint(0, 0));
+        background -= current->shownRect();
+    }
+    for (const QRect &rect : background)
+        painter.fillRect(rect, palette().brush(QPalette::Window));
+    if (!current || failureReported)
         return;
     if (const std::optional<std::string> error = current->drawError()) {
         failureReported = true;

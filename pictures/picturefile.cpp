@@ -52,6 +52,17 @@ std::string fullPath(const std::string &path)
 
 QByteArray read(const std::string &path)
 {
+    QByteArray content;
+    const qint64 done = read(path, [&content](qint64 size) {
+        content = QByteArray(qsizetype(size), Qt::Uninitialized);
+        return content.data();
+    });
+    content.truncate(qsizetype(done));
+    return content;
+}
+
+qint64 read(const std::string &path, const std::function<char *(qint64 size)> &allocate)
+{
     // O_NONBLOCK: opening a FIFO without a writer, or a device, must not wait.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
@@ -68,10 +79,13 @@ QByteArray read(const std::string &path)
     if (status.st_size > MaxBytes)
         refuseWithErrno(path, EFBIG);
 
-    QByteArray content(qsizetype(status.st_size), Qt::Uninitialized);
-    qsizetype done = 0;
-    while (done < content.size()) {
-        const ssize_t got = ::read(fd, content.data() + done, size_t(content.size() - done));
+    const qint64 size = status.st_size;
+    char *content = allocate(size);
+    if (!content && size > 0)
+        refuseWithErrno(path, ENOMEM);
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t got = ::read(fd, content + done, size_t(size - done));
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -81,8 +95,7 @@ QByteArray read(const std::string &path)
             break; // the file shrank since fstat: keep what is there
         done += got;
     }
-    content.truncate(done);
-    return content;
+    return done;
 }
 
 } // namespace PictureFile

@@ -2,11 +2,15 @@
 
 #include <QByteArray>
 
+#include <functional>
 #include <string>
 
 namespace PictureFile {
 
-enum : qint64 { MaxBytes = qint64(64) << 20 };
+// A larger file is not read: the image data of a single-scan picture that
+// reaches its shown rows decodes at about 5 ns a byte at worst, so 12 MiB
+// keep the decode well inside a spin's shortest step (see the README).
+enum : qint64 { MaxBytes = qint64(12) << 20 };
 
 // path made absolute against the current directory, as the messages show it.
 std::string fullPath(const std::string &path);
@@ -16,5 +20,10 @@ std::string fullPath(const std::string &path);
 // missing, unreadable, not a regular file ("Is a directory", "Not a regular
 // file") or too large ("File too large"). Never blocks on a FIFO or device.
 QByteArray read(const std::string &path);
+
+// The same, into memory that allocate(size) gives for the file's size as it
+// stands when opened (it returns null when there is none: "Cannot allocate
+// memory"). Returns how many bytes were read, fewer when the file shrank.
+qint64 read(const std::string &path, const std::function<char *(qint64 size)> &allocate);
 
 } // namespace PictureFile

@@ -31,6 +31,25 @@ QImage pattern(int width, int height)
     return image;
 }
 
+QImage noise(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < height; ++y) {
+        auto *row = reinterpret_cast<quint32 *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            row[x] = random.generate() | 0xff000000u;
+    }
+    return image;
+}
+
+QImage flat(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(qRgb(90, 120, 200));
+    return image;
+}
+
 namespace {
 
 std::vector<jpeg_scan_info> scanScript(int scans)
@@ -91,6 +110,10 @@ QByteArray encode(const QImage &source, const Options &options)
     cinfo.in_color_space = options.grayscale ? JCS_GRAYSCALE : JCS_EXT_BGRX;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, options.quality, TRUE);
+    if (!options.grayscale) {
+        cinfo.comp_info[0].h_samp_factor = options.lumaH;
+        cinfo.comp_info[0].v_samp_factor = options.lumaV;
+    }
     std::vector<jpeg_scan_info> script;
     if (options.scans > 0) {
         script = scanScript(options.scans);
@@ -164,7 +187,9 @@ QImage reference(const QByteArray &data)
 
 QByteArray withFrameSize(QByteArray data, int width, int height)
 {
-    const qsizetype sof = data.indexOf("\xff\xc0");
+    qsizetype sof = data.indexOf("\xff\xc0");
+    if (sof < 0)
+        sof = data.indexOf("\xff\xc2");
     Q_ASSERT(sof >= 0);
     data[sof + 5] = char(height >> 8);
     data[sof + 6] = char(height & 0xff);

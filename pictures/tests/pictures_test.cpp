@@ -122,6 +122,15 @@ const FixtureCase Fixtures[] = {
     {"greyscale", {40, 30}, {.grayscale = true}},
     {"greyscale progressive", {40, 30}, {.grayscale = true, .progressive = true}},
     {"larger than the control", {1100, 800}, {}},
+    {"larger than the control, progressive", {1100, 800}, {.progressive = true}},
+    {"larger than the control, greyscale", {1000, 760}, {.grayscale = true}},
+    {"larger than the control, greyscale progressive", {1000, 760}, {.grayscale = true, .progressive = true}},
+    {"larger than the control, 4:4:4", {1300, 900}, {.lumaH = 1, .lumaV = 1}},
+    {"larger than the control, 4:2:2", {1290, 740}, {.lumaH = 2, .lumaV = 1}},
+    {"one column and one row more than the control", {973, 722}, {}},
+    {"as large as the control", {972, 721}, {}},
+    {"wide and low", {2500, 100}, {}},
+    {"narrow and tall", {500, 2000}, {.progressive = true}},
     {"100 scans, the most allowed", {16, 16}, {.scans = JpegPicture::MaxScans}},
 };
 
@@ -163,6 +172,9 @@ TEST_F(PictureFolder, PaintsLibjpegsPixelsDecodingOnceAtFirstPaint)
 
         expectShows(expected, c.name);
         EXPECT_EQ(shown()->bitmap().format(), c.options.grayscale ? QImage::Format_Indexed8 : QImage::Format_RGB32);
+        // The bitmap holds what the control shows, never more.
+        EXPECT_EQ(shown()->bitmap().size(), c.size.boundedTo(ControlSize)) << c.name;
+        EXPECT_EQ(shown()->shownRect(), QRect(QPoint(0, 0), c.size.boundedTo(ControlSize))) << c.name;
         expectShows(expected, c.name);
         control.repaint();
         EXPECT_EQ(shown()->decodeCount(), 1) << c.name;
@@ -181,6 +193,23 @@ TEST_F(PictureFolder, SamePictureAgainIsDecodedAgain)
     control.showPicture(path);
     shot();
     EXPECT_EQ(JpegPicture::totalDecodeCount(), before + 2);
+}
+
+// A spin's next picture of the same size decodes into the memory the one it
+// replaces had: it is neither allocated nor faulted in anew.
+TEST_F(PictureFolder, NextPictureReusesTheBitmapMemory)
+{
+    const std::string first = write("first.jpg", encode(pattern(960, 720)));
+    const std::string second = write("second.jpg", encode(pattern(960, 720), {.quality = 80}));
+    control.showPicture(first);
+    shot();
+    const uchar *memory = shown()->bitmap().constBits();
+    ASSERT_NE(memory, nullptr);
+    control.showPicture(second);
+    shot();
+    EXPECT_EQ(shown()->decodeCount(), 1);
+    EXPECT_EQ(shown()->bitmap().constBits(), memory);
+    expectShows(reference(encode(pattern(960, 720), {.quality = 80})), "the second picture");
 }
 
 // The loader goes by the extension after the file name's last dot, in any case.
@@ -211,7 +240,9 @@ TEST_F(PictureFolder, FailedLoadsGiveTheirMessageAndKeepThePicture)
     ASSERT_EQ(::mkfifo("fifo.jpg", 0600), 0);
     ASSERT_EQ(::symlink("/dev/zero", "zero.jpg"), 0);
     ASSERT_EQ(::truncate(write("huge.jpg", good).c_str(), PictureFile::MaxBytes + 1), 0);
-    write("wide.jpg", withFrameSize(good, 4097, 4096));
+    const QByteArray goodProgressive = encode(pattern(64, 48), {.progressive = true});
+    write("wide.jpg", withFrameSize(good, int(JpegPicture::MaxPixels / 721 + 1), 721));
+    write("big.jpg", withFrameSize(goodProgressive, 5000, int(JpegPicture::MaxPixels / 5000 + 1)));
     write("endless.jpg", withFrameSize(good, 65535, 65535));
     write("picture.png", good);
     write("nodot", good);
@@ -228,6 +259,7 @@ TEST_F(PictureFolder, FailedLoadsGiveTheirMessageAndKeepThePicture)
         {"huge.jpg", cannotOpen("File too large")},
         {"png.jpg", fixed(jpegError(JERR_NO_SOI))},
         {"wide.jpg", fixed(jpegError(JERR_IMAGE_TOO_BIG))},
+        {"big.jpg", fixed(jpegError(JERR_IMAGE_TOO_BIG))},
         {"endless.jpg", fixed(jpegError(JERR_IMAGE_TOO_BIG))},
         {"picture.png", fixed("Unknown picture file extension (.png)")},
         {"nodot", fixed("Unknown picture file extension ()")},
@@ -260,11 +292,116 @@ TEST_F(PictureFolder, FailedLoadsGiveTheirMessageAndKeepThePicture)
     }, PictureError);
 }
 
-// The pixel cap is inclusive: a 4096 × 4096 header loads.
+// Pictures just inside the caps decode in full: a flood of 100 scans over as
+// large a picture as the memory cap lets through, and dense progressive scans
+// just under the work cap.
+TEST_F(PictureFolder, PicturesWithinTheCapsDecode)
+{
+    const QByteArray cases[] = {
+        encode(flat(1400, 1300), {.scans = JpegPicture::MaxScans, .lumaH = 1, .lumaV = 1}),
+        encode(noise(950, 950), {.progressive = true, .quality = 100, .lumaH = 1, .lumaV = 1}),
+    };
+    for (const QByteArray &data : cases) {
+        control.showPicture(write("capped.jpg", data));
+        expectShows(reference(data), "within the caps");
+        EXPECT_FALSE(shown()->drawError().has_value()) << shown()->drawError().value_or("");
+    }
+}
+
+// The pixel cap is inclusive. A single-scan picture is read down to its last
+// shown row only, so any height passes at a width that fits the cap with the
+// control's 721 rows; a progressive picture counts all of its pixels.
 TEST_F(PictureFolder, PixelCapAllowsItsOwnSize)
 {
-    const JpegPicture picture(withFrameSize(encode(pattern(16, 16)), 4096, 4096));
-    EXPECT_EQ(picture.size(), QSize(4096, 4096));
+    const int widest = int(JpegPicture::MaxPixels / 721);
+    const JpegPicture wide(withFrameSize(encode(pattern(16, 16)), widest, 721));
+    EXPECT_EQ(wide.size(), QSize(widest, 721));
+    const JpegPicture tall(withFrameSize(encode(pattern(16, 16)), widest, 65500));
+    EXPECT_EQ(tall.size(), QSize(widest, 65500));
+    const JpegPicture progressive(withFrameSize(encode(pattern(16, 16), {.progressive = true}), 5000,
+                                                int(JpegPicture::MaxPixels / 5000)));
+    EXPECT_EQ(progressive.size(), QSize(5000, int(JpegPicture::MaxPixels / 5000)));
+    EXPECT_TRUE(progressive.isProgressive());
+}
+
+// A picture larger than the control is cut off at the control's edges: the
+// header facts are those of the whole file, the control shows libjpeg's own
+// pixels of its top-left part, and the bitmap holds only that part.
+TEST_F(PictureFolder, LargerPictureIsCutOffAtTheControlsEdges)
+{
+    struct Case {
+        const char *name;
+        QSize size;
+        Options options;
+    };
+    const Case cases[] = {
+        {"photo-shaped baseline", {2016, 1512}, {}},
+        {"photo-shaped progressive", {2016, 1512}, {.progressive = true}},
+        {"photo-shaped greyscale", {2016, 1512}, {.grayscale = true}},
+    };
+    for (const Case &c : cases) {
+        const QByteArray data = encode(pattern(c.size.width(), c.size.height()), c.options);
+        const QImage whole = reference(data);
+        ASSERT_EQ(whole.size(), c.size) << c.name;
+        control.showPicture(write("photo.jpg", data));
+        ASSERT_NE(shown(), nullptr) << c.name;
+        EXPECT_EQ(shown()->size(), c.size) << c.name;
+        EXPECT_EQ(shown()->isGrayscale(), c.options.grayscale) << c.name;
+        EXPECT_EQ(shown()->isProgressive(), c.options.progressive) << c.name;
+
+        const QImage picture = shot().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(picture.size(), ControlSize);
+        EXPECT_EQ(picture, whole.copy(QRect(QPoint(0, 0), ControlSize))) << c.name;
+        EXPECT_EQ(shown()->bitmap().size(), ControlSize) << c.name;
+        EXPECT_FALSE(shown()->drawError().has_value()) << c.name;
+    }
+}
+
+// The control paints where it is told and only there: rendered into an image
+// at an offset and through a region, at its first paint (the decode) and at
+// a later one, every pixel inside is the picture's or the background's and
+// every pixel outside is left alone.
+TEST_F(PictureFolder, PaintsOnlyTheRegionAskedForAtItsOffset)
+{
+    const QByteArray data = encode(pattern(900, 700), {.lumaH = 1, .lumaV = 1});
+    const QImage picture = reference(data);
+    const QRegion region = QRegion(QRect(0, 0, 300, 200)) + QRect(250, 150, 700, 40) + QRect(880, 600, 92, 121);
+    const QPoint offset(37, 21);
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+        control.showPicture(write("offset.jpg", data));
+        for (int paint = 0; paint < 2; ++paint) {
+            QImage canvas(1100, 800, format);
+            canvas.fill(QColor(255, 0, 255));
+            control.render(&canvas, offset, region, QWidget::DrawChildren);
+            int wrong = 0;
+            for (int y = 0; y < canvas.height(); ++y)
+                for (int x = 0; x < canvas.width(); ++x) {
+                    const QPoint at = QPoint(x, y) - offset;
+                    QRgb want = qRgb(255, 0, 255);
+                    if (region.contains(at))
+                        want = picture.rect().contains(at) ? picture.pixel(at) : Background.rgb();
+                    if ((canvas.pixel(x, y) | 0xff000000u) != (want | 0xff000000u) && wrong++ == 0)
+                        ADD_FAILURE() << "paint " << paint << ", format " << int(format) << ": first wrong pixel at "
+                                      << x << "," << y;
+                }
+            EXPECT_EQ(wrong, 0) << "paint " << paint;
+        }
+        EXPECT_EQ(shown()->decodeCount(), 1);
+    }
+}
+
+// A single-scan picture is read no further than its last shown row: damage
+// below it is never seen and never reported.
+TEST_F(PictureFolder, DamageBelowTheShownRowsIsNotRead)
+{
+    const QByteArray data = encode(pattern(1000, 2400));
+    const QByteArray cut = data.left(data.size() * 6 / 10);
+    QSignalSpy failures(&control, &PictureControl::drawFailed);
+    control.showPicture(write("cut.jpg", cut));
+    EXPECT_EQ(shot().convertToFormat(QImage::Format_RGB32), reference(data).copy(QRect(QPoint(0, 0), ControlSize)));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(shown()->drawError().has_value());
+    EXPECT_EQ(failures.count(), 0);
 }
 
 // A file the tests may not read gives the system's reason.
@@ -320,6 +457,14 @@ TEST_F(PictureFolder, DamageFoundAtFirstPaintIsReportedOnce)
          }, 0, false},
         {"broken second scan header", secondScanBroken, JERR_BAD_COMPONENT_ID, true},
         {"one scan too many", [] { return encode(pattern(16, 16), {.scans = JpegPicture::MaxScans + 1}); }, JERR_BAD_PROGRESSION, true},
+        // 1100 × 1100 pixels of dense scans: about 23.5 million units of work.
+        {"progressive scans of more work than the cap", [] {
+             return encode(noise(1100, 1100), {.progressive = true, .quality = 100, .lumaH = 1, .lumaV = 1});
+         }, JERR_BAD_PROGRESSION, true},
+        // 1600 × 1400 pixels, 4:4:4: 13.4 MB of coefficients.
+        {"progressive coefficients over the memory cap", [] {
+             return encode(flat(1600, 1400), {.progressive = true, .lumaH = 1, .lumaV = 1});
+         }, JERR_NO_BACKING_STORE, true},
         {"empty file", [] { return QByteArray(); }, JERR_INPUT_EMPTY, false},
     };
     for (const DamageCase &c : cases) {
