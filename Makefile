@@ -3,7 +3,8 @@ BUILD   ?= build
 EDITION ?= 1
 JOBS    ?= $(shell nproc)
 
-.PHONY: deps configure build test test-sanitize fuzz run demo bench clean
+.PHONY: deps configure build test run demo bench clean
+.PHONY: test-sanitize fuzz
 
 # The sanitizer build: its own folder, and the sanitizers' settings for the
 # programs that the build runs (the painter, test discovery) and the tests.
