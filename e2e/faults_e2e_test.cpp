@@ -34,7 +34,6 @@
 
 #include <functional>
 #include <memory>
-#include <thread>
 
 // Last: Xlib's macros (None, Bool, Status) would clash with the headers above.
 #include <X11/Xlib.h>
@@ -185,9 +184,9 @@ protected:
     void expectOneBoxThenAStoppedSpin()
     {
         ASSERT_TRUE(screen->findWindow(boxTitle).has_value());
-        std::this_thread::sleep_for(500ms); // a second failure would queue behind the first
         screen->pressKey(boxTitle, XK_Return);
         EXPECT_TRUE(waitUntil([&] { return !screen->findWindow(boxTitle).has_value(); }, 10s));
+        // A second failure would have queued behind the first box and open now.
         EXPECT_FALSE(screen->waitForWindow(boxTitle, 1500ms).has_value()) << "a second error box";
         const GameScreen::Rest rest = window->waitForRest(10s);
         EXPECT_TRUE(rest.settled) << "the spin goes on after its failure";
