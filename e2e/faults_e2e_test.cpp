@@ -331,14 +331,21 @@ TEST_F(FaultsOnX, SectorFilesTurnedToGarbageInMidSpin)
 
 namespace {
 
-// Standard error holds exactly one line: "<program>: <sentence>."
-void expectOneSentence(const QString &standardError, const QString &programName, const QString &mentions)
+// Standard error ends with one line of the program's own: "<program>:
+// <sentence>.". Before it may stand only what Qt's X platform said while the
+// connection was going (with lostConnection), or nothing.
+void expectOneSentence(const QString &standardError, const QString &programName, const QString &mentions,
+                       bool lostConnection = false)
 {
-    const QStringList lines = standardError.split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 1) << "standard error: " << standardError.toStdString();
-    EXPECT_TRUE(lines[0].startsWith(programName + QStringLiteral(": "))) << lines[0].toStdString();
-    EXPECT_TRUE(lines[0].endsWith(u'.')) << lines[0].toStdString();
-    EXPECT_TRUE(lines[0].contains(mentions)) << lines[0].toStdString();
+    QStringList lines = standardError.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty()) << "nothing on standard error";
+    const QString sentence = lines.takeLast();
+    EXPECT_TRUE(sentence.startsWith(programName + QStringLiteral(": "))) << sentence.toStdString();
+    EXPECT_TRUE(sentence.endsWith(u'.')) << sentence.toStdString();
+    EXPECT_TRUE(sentence.contains(mentions)) << sentence.toStdString();
+    for (const QString &line : lines)
+        EXPECT_TRUE(lostConnection && line.startsWith(QStringLiteral("qt.qpa.xcb: ")))
+            << "standard error: " << standardError.toStdString();
 }
 
 // A display number that no X server holds on this machine.
@@ -411,7 +418,8 @@ TEST(LosingTheDisplay, EndsWithOneSentenceAndStatusOne)
         ASSERT_TRUE(game.waitForEnd(30s)) << "the program lives on without its display";
         EXPECT_TRUE(game.endedNormally()) << "ended on a signal";
         EXPECT_EQ(game.exitCode(), 1);
-        expectOneSentence(game.standardError(), QStringLiteral("wheelword1"), QStringLiteral("\"%1\"").arg(displayName));
+        expectOneSentence(game.standardError(), QStringLiteral("wheelword1"), QStringLiteral("\"%1\"").arg(displayName),
+                          true);
     }
 }
 
