@@ -4,6 +4,15 @@ EDITION ?= 1
 JOBS    ?= $(shell nproc)
 
 .PHONY: deps configure build test run demo bench package clean
+.PHONY: test-sanitize fuzz
+
+# The sanitizer build: its own folder, and the sanitizers' settings for the
+# programs that the build runs (the painter, test discovery) and the tests.
+SANITIZE_BUILD ?= build-sanitize
+SANITIZER_ENV = \
+  ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1 \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 deps:
 	@scripts/install-deps
@@ -16,6 +25,19 @@ build: configure
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The whole project and the whole suite, end-to-end tests included, under
+# AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer.
+test-sanitize: deps
+	@test -f $(SANITIZE_BUILD)/CMakeCache.txt || cmake -S . -B $(SANITIZE_BUILD) \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWHEELWORD_SANITIZE=ON -DWHEELWORD_FUZZER=OFF
+	$(SANITIZER_ENV) cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	$(SANITIZER_ENV) ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
+
+# The picture fuzzer, for FUZZ_SECONDS (default 60) or FUZZ_RUNS runs, into
+# a corpus kept in $(BUILD)/fuzz/corpus; what it finds lands in $(BUILD)/fuzz/.
+fuzz: build
+	@scripts/fuzz-pictures $(BUILD)
 
 run: build
 	@scripts/run-game $(BUILD) $(EDITION)

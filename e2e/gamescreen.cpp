@@ -33,12 +33,18 @@ bool GameScreen::waitForFirstPaint(std::chrono::milliseconds timeout)
 
 GameScreen::Rest GameScreen::waitForRest(const QImage &statusBefore, std::chrono::milliseconds timeout)
 {
+    return watchSpin(&statusBefore, timeout);
+}
+
+GameScreen::Rest GameScreen::watchSpin(const QImage *statusBefore, std::chrono::milliseconds timeout)
+{
     // The slowest spin steps every 250 ms: a still wheel for 800 ms with
     // the status line showing means the spin is over. A wheel still on the
     // picture it showed before the input has not begun to turn.
     using namespace std::chrono;
     constexpr auto stillFor = milliseconds(800);
     Rest rest;
+    rest.started = !statusBefore;
     const auto deadline = steady_clock::now() + timeout;
     QImage last;
     auto stillSince = steady_clock::now();
@@ -47,7 +53,7 @@ GameScreen::Rest GameScreen::waitForRest(const QImage &statusBefore, std::chrono
         const QImage status = now.copy(statusRect());
         const bool statusShown = redPixels(status) > 300;
         rest.sawStatusHidden |= !statusShown;
-        rest.started |= !statusShown || status != statusBefore;
+        rest.started |= !statusShown || (statusBefore && status != *statusBefore);
         if (now != last || !statusShown || !rest.started) {
             last = now;
             stillSince = steady_clock::now();

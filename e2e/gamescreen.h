@@ -43,6 +43,9 @@ public:
     // The same, called at once after the input: the status area as it is
     // now stands for the one before.
     Rest waitForRest(std::chrono::milliseconds timeout) { return waitForRest(statusArea(), timeout); }
+    // Waits for a wheel that has stopped, or is about to, to rest as above,
+    // without asking to see it start: after an error box, say.
+    Rest waitForStill(std::chrono::milliseconds timeout) { return watchSpin(nullptr, timeout); }
 
     // The window's pixels outside the status line, the cells and the button
     // equal the picture's, drawn at the top-left over the background.
@@ -55,6 +58,8 @@ public:
     static QRect statusRect() { return {0, 200, 972, 90}; }
 
 private:
+    Rest watchSpin(const QImage *statusBefore, std::chrono::milliseconds timeout);
+
     XScreen &screen;
     QRect client;
 };

@@ -6,16 +6,18 @@
 
 #include <QFont>
 
-Application::Application(int &argc, char **argv) : app(argc, argv)
+Application::Application(int &argc, char **argv) : orderlyEnd(argc, argv), app(argc, argv)
 {
+    orderlyEnd.started();
     QApplication::setApplicationName(FailureGuard::title());
     substituteFonts();
 }
 
 Application::~Application() = default;
 
+// A failure that escapes the handlers and the event loop ends the program in order.
 int Application::run(const Edition &edition)
-{
+try {
     QApplication::setWindowIcon(gameIcon());
     QGuiApplication::setDesktopFileName(desktopEntryId(edition.number));
     puzzleBoard = PuzzleBoard(Puzzle::edition(edition.number));
@@ -27,6 +29,8 @@ int Application::run(const Edition &edition)
     const int status = QApplication::exec();
     Form1 = nullptr;
     return status;
+} catch (const std::exception &e) {
+    OrderlyEnd::stop(QStringLiteral("the game ends on a failure it could not handle: ") + QString::fromUtf8(e.what()));
 }
 
 void Application::substituteFonts()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "orderlyend.h"
+
 #include <QApplication>
 #include <QPoint>
 
@@ -33,6 +35,8 @@ public:
     static void substituteFonts();
 
 private:
+    // Before the QApplication: a platform that cannot start ends in order.
+    OrderlyEnd orderlyEnd;
     QApplication app;
     std::unique_ptr<TForm1> form;
 };

@@ -1,0 +1,446 @@
+// End to end, on Xvfb: faults that strike a running program, and an orderly
+// end without a display.
+//
+// Faults in mid-spin: the "baraban" folder renamed away, or every sector file
+// replaced by a FIFO, truncated, or turned to garbage, while the wheel turns,
+// so the very next step meets the fault. Each gives exactly one error box
+// (a top-level window titled with the program's title), the spin stops with
+// the status line on show, and the program goes on.
+//
+// Without a display, with a display that cannot be reached, or when the
+// display goes away under a running program, the program prints one sentence
+// to standard error and exits with status 1, never on a signal.
+#include "gamescreen.h"
+#include "picture.h"
+#include "pictureloader.h"
+#include "virtualdisplay.h"
+#include "wheelorder.h"
+#include "xscreen.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <X11/keysym.h>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <functional>
+#include <memory>
+
+// Last: Xlib's macros (None, Bool, Status) would clash with the headers above.
+#include <X11/Xlib.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The error box's title: the program's title, as the other end-to-end test
+// looks for it.
+const QString boxTitle = QStringLiteral("wheelword1");
+
+QString program(int edition)
+{
+    return QStringLiteral(WHEELWORD_PROGRAM_DIR "/wheelword%1").arg(edition);
+}
+
+// One program started in a folder of its own, holding a copy of the
+// pictures, with its standard error kept for the test.
+class LaunchedGame {
+public:
+    // displayName empty: started with no DISPLAY at all.
+    LaunchedGame(const QString &programPath, const QString &displayName, bool withPictures = true)
+    {
+        if (!home.isValid() || !runtime.isValid())
+            throw std::runtime_error("cannot make a folder for the game");
+        if (withPictures) {
+            const QDir pictures(QStringLiteral(WHEELWORD_PROGRAM_DIR "/baraban"));
+            QDir(home.path()).mkdir(QStringLiteral("baraban"));
+            for (const QString &name : pictures.entryList({QStringLiteral("*.jpg")}, QDir::Files))
+                if (!QFile::copy(pictures.filePath(name), pictureFolder() + u'/' + name))
+                    throw std::runtime_error("cannot copy the picture " + name.toStdString());
+        }
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        if (!displayName.isEmpty())
+            environment.insert(QStringLiteral("DISPLAY"), displayName);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        // A private runtime folder, as a desktop session gives, so Qt has
+        // nothing to say about it on standard error.
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(home.path());
+        process.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        process.start(programPath, {});
+        if (!process.waitForStarted(10000))
+            throw std::runtime_error("cannot start " + programPath.toStdString());
+    }
+    ~LaunchedGame()
+    {
+        if (process.state() == QProcess::NotRunning)
+            return;
+        process.terminate();
+        if (!process.waitForFinished(5000))
+            process.kill();
+        process.waitForFinished(5000);
+    }
+
+    QString folder() const { return home.path(); }
+    QString pictureFolder() const { return home.path() + QStringLiteral("/baraban"); }
+    QStringList pictureFiles() const
+    {
+        QStringList files;
+        for (const QString &name : QDir(pictureFolder()).entryList({QStringLiteral("*.jpg")}, QDir::Files))
+            files << pictureFolder() + u'/' + name;
+        return files;
+    }
+    bool isRunning() const { return process.state() == QProcess::Running; }
+
+    // Waits for the program to end; false if it is still running then.
+    bool waitForEnd(std::chrono::milliseconds timeout)
+    {
+        return process.state() == QProcess::NotRunning || process.waitForFinished(int(timeout.count()));
+    }
+    bool endedNormally() const { return process.exitStatus() == QProcess::NormalExit; }
+    int exitCode() const { return process.exitCode(); }
+    QString standardError() { return QString::fromLocal8Bit(process.readAllStandardError()); }
+
+private:
+    QTemporaryDir home;
+    QTemporaryDir runtime;
+    QProcess process;
+};
+
+QImage drawn(Picture &picture)
+{
+    QImage image(picture.size(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    picture.draw(painter, QPoint(0, 0));
+    return image;
+}
+
+bool statusShown(GameScreen &window)
+{
+    return GameScreen::redPixels(window.statusArea()) > 300;
+}
+
+class FaultsOnX : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        display = std::make_unique<VirtualDisplay>();
+        screen = std::make_unique<XScreen>(display->name());
+    }
+    static void TearDownTestSuite()
+    {
+        screen.reset();
+        display.reset();
+    }
+
+    // Starts edition 1 and waits for its first paint.
+    void start()
+    {
+        game = std::make_unique<LaunchedGame>(program(1), display->name());
+        const auto client = screen->waitForWindow(QStringLiteral("Form1"), 20s);
+        ASSERT_TRUE(client.has_value());
+        window = std::make_unique<GameScreen>(*screen, *client);
+        ASSERT_TRUE(window->waitForFirstPaint(10s));
+    }
+
+    // Spins until the wheel is seen turning, then brings on the fault, so
+    // that one of the next steps meets it. A spin may end before the fault
+    // is in place (it cannot be made to stop late): then the fault is
+    // undone and the wheel spun again. True once a box is on show.
+    bool faultInMidSpin(const std::function<void()> &fault, const std::function<void()> &undo)
+    {
+        for (int attempt = 0; attempt < 12; ++attempt) {
+            window->clickSpinButton();
+            if (!waitUntil([&] { return !statusShown(*window); }, 3s)) {
+                window->waitForStill(30s); // a one-step spin shows no turning
+                continue;
+            }
+            fault();
+            if (screen->waitForWindow(boxTitle, 10s))
+                return true;
+            // The spin had ended just before the fault came.
+            undo();
+            if (!window->waitForStill(30s).settled)
+                return false;
+        }
+        return false;
+    }
+
+    // The one box: closed with Enter as a player would; no second one
+    // follows, the spin has stopped with the status line on show, and the
+    // program still answers a click on a cell.
+    void expectOneBoxThenAStoppedSpin()
+    {
+        ASSERT_TRUE(screen->findWindow(boxTitle).has_value());
+        screen->pressKey(boxTitle, XK_Return);
+        EXPECT_TRUE(waitUntil([&] { return !screen->findWindow(boxTitle).has_value(); }, 10s));
+        // A second failure would have queued behind the first box and open now.
+        EXPECT_FALSE(screen->waitForWindow(boxTitle, 1500ms).has_value()) << "a second error box";
+        const GameScreen::Rest rest = window->waitForStill(10s);
+        EXPECT_TRUE(rest.settled) << "the spin goes on after its failure";
+        EXPECT_TRUE(statusShown(*window));
+
+        const QImage covered = window->cell(1);
+        window->clickCell(1);
+        EXPECT_TRUE(waitUntil([&] { return window->cell(1) != covered; }, 10s)) << "the program does not answer";
+        EXPECT_TRUE(game->isRunning());
+    }
+
+    // Every sector file replaced in place by what make() leaves at its path.
+    void replaceEverySectorFile(const std::function<void(const QString &)> &make)
+    {
+        for (const QString &file : game->pictureFiles())
+            make(file);
+    }
+
+    std::unique_ptr<LaunchedGame> game;
+    std::unique_ptr<GameScreen> window;
+
+    static std::unique_ptr<VirtualDisplay> display;
+    static std::unique_ptr<XScreen> screen;
+};
+
+std::unique_ptr<VirtualDisplay> FaultsOnX::display;
+std::unique_ptr<XScreen> FaultsOnX::screen;
+
+} // namespace
+
+// The picture folder renamed away in mid-spin: one box, the spin stops there;
+// once the folder is back, the next spin runs to its end on a sector picture.
+TEST_F(FaultsOnX, PictureFolderRenamedAwayInMidSpin)
+{
+    start();
+    const QString away = game->folder() + QStringLiteral("/baraban.away");
+    ASSERT_TRUE(faultInMidSpin([&] { ASSERT_TRUE(QDir().rename(game->pictureFolder(), away)); },
+                               [&] { ASSERT_TRUE(QDir().rename(away, game->pictureFolder())); }));
+    expectOneBoxThenAStoppedSpin();
+
+    ASSERT_TRUE(QDir().rename(away, game->pictureFolder()));
+    window->clickSpinButton();
+    const GameScreen::Rest rest = window->waitForRest(30s);
+    EXPECT_TRUE(rest.settled);
+    EXPECT_FALSE(screen->findWindow(boxTitle).has_value()) << "a box after the folder came back";
+    const QImage shown = window->window();
+    int matching = 0;
+    for (const WheelSector &sector : wheelOrder) {
+        auto picture = PictureLoader::loadFromFile(WHEELWORD_PROGRAM_DIR "/" + std::string(sector.picture));
+        matching += GameScreen::differingPixels(shown, drawn(*picture)) == 0;
+    }
+    EXPECT_EQ(matching, 1) << "the wheel rests on one sector picture";
+}
+
+// Every sector file replaced by a FIFO in mid-spin: one box, no hang on the
+// FIFO that nobody writes.
+TEST_F(FaultsOnX, SectorFilesReplacedByFifosInMidSpin)
+{
+    start();
+    const QStringList files = game->pictureFiles();
+    ASSERT_EQ(files.size(), 16);
+    const QString kept = game->folder() + QStringLiteral("/kept");
+    ASSERT_TRUE(QDir().mkdir(kept));
+    ASSERT_TRUE(faultInMidSpin(
+        [&] {
+            for (const QString &file : files) {
+                ASSERT_TRUE(QFile::rename(file, kept + u'/' + QFileInfo(file).fileName()));
+                ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0644), 0);
+            }
+        },
+        [&] {
+            for (const QString &file : files) {
+                QFile::remove(file);
+                ASSERT_TRUE(QFile::rename(kept + u'/' + QFileInfo(file).fileName(), file));
+            }
+        }));
+    expectOneBoxThenAStoppedSpin();
+}
+
+// Every sector file truncated to half its length in mid-spin: the picture
+// draws what it holds, and its first paint reports the early end in one box.
+TEST_F(FaultsOnX, SectorFilesTruncatedInMidSpin)
+{
+    start();
+    const QStringList files = game->pictureFiles();
+    ASSERT_EQ(files.size(), 16);
+    std::vector<QByteArray> originals;
+    for (const QString &file : files) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        originals.push_back(f.readAll());
+    }
+    ASSERT_TRUE(faultInMidSpin(
+        [&] {
+            for (const QString &file : files)
+                ASSERT_TRUE(QFile::resize(file, QFileInfo(file).size() / 2));
+        },
+        [&] {
+            for (size_t i = 0; i < files.size(); ++i) {
+                QFile f(files[qsizetype(i)]);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                ASSERT_EQ(f.write(originals[i]), originals[i].size());
+            }
+        }));
+    expectOneBoxThenAStoppedSpin();
+}
+
+// Every sector file overwritten with garbage in mid-spin: the header is
+// refused at load, in one box.
+TEST_F(FaultsOnX, SectorFilesTurnedToGarbageInMidSpin)
+{
+    start();
+    const QStringList files = game->pictureFiles();
+    ASSERT_EQ(files.size(), 16);
+    std::vector<QByteArray> originals;
+    for (const QString &file : files) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        originals.push_back(f.readAll());
+    }
+    QRandomGenerator noise(9);
+    auto write = [&](const QString &file, const QByteArray &content) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(content), content.size());
+    };
+    ASSERT_TRUE(faultInMidSpin(
+        [&] {
+            for (const QString &file : files) {
+                QByteArray garbage(8192, Qt::Uninitialized);
+                for (char &c : garbage)
+                    c = char(noise.bounded(256));
+                write(file, garbage);
+            }
+        },
+        [&] {
+            for (size_t i = 0; i < files.size(); ++i)
+                write(files[qsizetype(i)], originals[i]);
+        }));
+    expectOneBoxThenAStoppedSpin();
+}
+
+namespace {
+
+// Standard error ends with one line of the program's own: "<program>:
+// <sentence>.". Before it may stand only what Qt's X platform said while the
+// connection was going (with lostConnection), or nothing.
+void expectOneSentence(const QString &standardError, const QString &programName, const QString &mentions,
+                       bool lostConnection = false)
+{
+    QStringList lines = standardError.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty()) << "nothing on standard error";
+    const QString sentence = lines.takeLast();
+    EXPECT_TRUE(sentence.startsWith(programName + QStringLiteral(": "))) << sentence.toStdString();
+    EXPECT_TRUE(sentence.endsWith(u'.')) << sentence.toStdString();
+    EXPECT_TRUE(sentence.contains(mentions)) << sentence.toStdString();
+    for (const QString &line : lines)
+        EXPECT_TRUE(lostConnection && line.startsWith(QStringLiteral("qt.qpa.xcb: ")))
+            << "standard error: " << standardError.toStdString();
+}
+
+// A display number that no X server holds on this machine.
+QString unusedDisplay()
+{
+    for (int n = 170; n < 400; ++n)
+        if (!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))
+            && !QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+            return QStringLiteral(":%1").arg(n);
+    return QStringLiteral(":399");
+}
+
+} // namespace
+
+// Started with no display, each program says so and exits with status 1.
+TEST(WithoutADisplay, EachProgramSaysSoAndExitsWithStatusOne)
+{
+    for (int edition = 1; edition <= 5; ++edition) {
+        SCOPED_TRACE(edition);
+        LaunchedGame game(program(edition), QString());
+        ASSERT_TRUE(game.waitForEnd(30s));
+        EXPECT_TRUE(game.endedNormally()) << "ended on a signal";
+        EXPECT_EQ(game.exitCode(), 1);
+        expectOneSentence(game.standardError(), QStringLiteral("wheelword%1").arg(edition), QStringLiteral("DISPLAY"));
+    }
+}
+
+// Started on a display that no server holds: the same, naming the display.
+TEST(WithoutADisplay, UnreachableDisplaySaysSoAndExitsWithStatusOne)
+{
+    const QString display = unusedDisplay();
+    LaunchedGame game(program(1), display);
+    ASSERT_TRUE(game.waitForEnd(30s));
+    EXPECT_TRUE(game.endedNormally()) << "ended on a signal";
+    EXPECT_EQ(game.exitCode(), 1);
+    expectOneSentence(game.standardError(), QStringLiteral("wheelword1"), QStringLiteral("\"%1\"").arg(display));
+}
+
+// The X server killed under a running program, at rest, in mid-spin and with
+// an error box open: it says so and exits with status 1.
+TEST(LosingTheDisplay, EndsWithOneSentenceAndStatusOne)
+{
+    enum Moment { AtRest, InMidSpin, WithABoxOpen };
+    for (Moment moment : {AtRest, InMidSpin, WithABoxOpen}) {
+        SCOPED_TRACE(int(moment));
+        auto display = std::make_unique<VirtualDisplay>();
+        auto screen = std::make_unique<XScreen>(display->name());
+        const QString displayName = display->name();
+        LaunchedGame game(program(1), displayName, moment != WithABoxOpen);
+        if (moment == WithABoxOpen) {
+            ASSERT_TRUE(screen->waitForWindow(boxTitle, 20s).has_value());
+        } else {
+            const auto client = screen->waitForWindow(QStringLiteral("Form1"), 20s);
+            ASSERT_TRUE(client.has_value());
+            GameScreen window(*screen, *client);
+            ASSERT_TRUE(window.waitForFirstPaint(10s));
+            if (moment == InMidSpin) {
+                bool turning = false;
+                for (int attempt = 0; attempt < 10 && !turning; ++attempt) {
+                    window.clickSpinButton();
+                    turning = waitUntil([&] { return !statusShown(window); }, 3s);
+                    if (!turning)
+                        window.waitForStill(30s);
+                }
+                ASSERT_TRUE(turning);
+            }
+        }
+        screen.reset();
+        display.reset(); // the server goes, with the program's connection
+        ASSERT_TRUE(game.waitForEnd(30s)) << "the program lives on without its display";
+        EXPECT_TRUE(game.endedNormally()) << "ended on a signal";
+        EXPECT_EQ(game.exitCode(), 1);
+        expectOneSentence(game.standardError(), QStringLiteral("wheelword1"), QStringLiteral("\"%1\"").arg(displayName),
+                          true);
+    }
+}
+
+namespace {
+
+// A window that closes while the test walks the window tree (an error box
+// going away) is no failure of the test's: Xlib's default handler would end
+// the test on that BadWindow.
+int ignoreVanishedWindows(Display *, XErrorEvent *)
+{
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    XSetErrorHandler(ignoreVanishedWindows);
+    // The test decodes the pictures itself; it needs no display for that.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}

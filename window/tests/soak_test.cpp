@@ -1,0 +1,198 @@
+// The soak: ten thousand spin steps through the real window, each step
+// driven through the spin timer's signal without waiting for its beat and
+// painted at once, as the control decodes at paint. Every tenth step's
+// picture is missing or broken, so the error path and its box soak too.
+//
+// Under LeakSanitizer (`make test-sanitize`) the run must end without a
+// leak; in the Release build resident memory after step 10 000 must stay
+// within 1 MiB of its value after step 1 000.
+#include "unit1.h"
+
+#include "errorboxcatcher.h"
+#include "failureguard.h"
+#include "intervaltimer.h"
+#include "picturecontrol.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define WHEELWORD_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define WHEELWORD_UNDER_ASAN 1
+#endif
+#endif
+
+namespace {
+
+constexpr int Steps = 10000;
+constexpr int DayMs = 24 * 60 * 60 * 1000;
+
+long residentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+// The ways a step's picture goes wrong, in turn: the whole "baraban" folder
+// gone (the load fails), every picture cut to half (the first paint finds
+// the data ending early), every picture garbage (the header is refused),
+// every picture empty (the first paint finds nothing to decode).
+enum Fault { Missing, CutShort, Garbage, Empty, FaultCount };
+
+bool makeFaultFolders(const QString &game)
+{
+    const QDir pictures(QStringLiteral(WHEELWORD_PROGRAM_DIR "/baraban"));
+    for (const char *folder : {"baraban", "cut-short", "garbage", "empty"})
+        if (!QDir(game).mkdir(QString::fromLatin1(folder)))
+            return false;
+    const QStringList names = pictures.entryList({QStringLiteral("*.jpg")}, QDir::Files);
+    if (names.size() != 16)
+        return false;
+    for (const QString &name : names) {
+        QFile source(pictures.filePath(name));
+        if (!source.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray data = source.readAll();
+        const std::pair<const char *, QByteArray> variants[] = {
+            {"baraban", data},
+            {"cut-short", data.left(data.size() / 2)},
+            {"garbage", QByteArray(4096, '\x5a')},
+            {"empty", QByteArray()},
+        };
+        for (const auto &[folder, content] : variants) {
+            QFile out(game + u'/' + QString::fromLatin1(folder) + u'/' + name);
+            if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size())
+                return false;
+        }
+    }
+    return true;
+}
+
+// Puts the faulty folder in the place of "baraban" for one step, and back.
+class FaultyStep {
+public:
+    FaultyStep(const QString &game, Fault fault) : game(game), fault(fault)
+    {
+        ok = QDir(game).rename(QStringLiteral("baraban"), QStringLiteral("good"));
+        if (ok && fault != Missing)
+            ok = QDir(game).rename(folder(), QStringLiteral("baraban"));
+    }
+    ~FaultyStep()
+    {
+        if (fault != Missing)
+            QDir(game).rename(QStringLiteral("baraban"), folder());
+        QDir(game).rename(QStringLiteral("good"), QStringLiteral("baraban"));
+    }
+    bool ok = false;
+
+private:
+    QString folder() const
+    {
+        return fault == CutShort ? QStringLiteral("cut-short") : fault == Garbage ? QStringLiteral("garbage") : QStringLiteral("empty");
+    }
+    QString game;
+    Fault fault;
+};
+
+QtMessageHandler passOn = nullptr;
+
+// The offscreen platform says this at every error box; a thousand of them
+// would bury whatever else the soak has to say.
+void quietAboutSizeHints(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (!message.contains(QStringLiteral("does not support propagateSizeHints")))
+        passOn(type, context, message);
+}
+
+} // namespace
+
+TEST(Soak, TenThousandStepsWithEveryTenthPictureBroken)
+{
+    passOn = qInstallMessageHandler(quietAboutSizeHints);
+    QTemporaryDir game;
+    ASSERT_TRUE(game.isValid());
+    ASSERT_TRUE(makeFaultFolders(game.path()));
+    ASSERT_TRUE(QDir::setCurrent(game.path()));
+
+    // Stop steps in turn: some spins end by themselves before a fault ends them.
+    int draws = 0;
+    wheelSpinner = WheelSpinner([&draws](int n) {
+        static constexpr int stops[] = {30, 3, 30, 8, 17, 30, 0, 30};
+        return n == WheelSpinner::StopStepCount ? stops[draws++ % 8] : draws++ % n;
+    });
+    puzzleBoard = PuzzleBoard(Puzzle::edition(1));
+    auto form = std::make_unique<TForm1>(QPoint(177, 108));
+    Form1 = form.get();
+    FailureGuard::setBoxOwner(form.get());
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ErrorBoxCatcher catcher;
+
+    long residentAt1000 = 0;
+    int spins = 0;
+    size_t faults = 0;
+    for (int step = 1; step <= Steps; ++step) {
+        if (!form->Timer1->isEnabled()) {
+            form->BitBtn1->click();
+            ASSERT_TRUE(form->Timer1->isEnabled()) << "step " << step;
+            // The real beat never comes: the test steps the spin itself.
+            form->Timer1->setInterval(DayMs);
+            ++spins;
+        }
+        const bool faulty = step % 10 == 0;
+        std::unique_ptr<FaultyStep> fault;
+        if (faulty) {
+            fault = std::make_unique<FaultyStep>(game.path(), Fault(step / 10 % FaultCount));
+            ASSERT_TRUE(fault->ok) << "step " << step;
+        }
+        emit form->Timer1->timeout();
+        form->Image1->repaint();
+        // A failure found at the paint reaches the window from the event loop.
+        QCoreApplication::processEvents();
+        fault.reset();
+
+        if (faulty) {
+            ++faults;
+            ASSERT_EQ(catcher.boxes.size(), faults) << "step " << step << ": one box for each broken picture";
+            ASSERT_FALSE(form->Timer1->isEnabled()) << "step " << step << ": the broken picture ends the spin";
+            ASSERT_FALSE(form->Label1->isHidden()) << "step " << step;
+        } else {
+            ASSERT_EQ(catcher.boxes.size(), faults) << "step " << step << ": a good picture shows no box";
+        }
+        if (step == 1000)
+            residentAt1000 = residentBytes();
+    }
+    const long residentAt10000 = residentBytes();
+    std::printf("%d steps in %d spins, %zu error boxes; resident memory after step 1000: %.2f MiB, after step "
+                "10000: %.2f MiB\n",
+                Steps, spins, faults, residentAt1000 / 1048576.0, residentAt10000 / 1048576.0);
+    EXPECT_EQ(faults, size_t(Steps / 10));
+    EXPECT_GT(spins, Steps / 10);
+    for (const ErrorBoxCatcher::Box &box : catcher.boxes)
+        ASSERT_EQ(box.title, FailureGuard::title());
+#ifndef WHEELWORD_UNDER_ASAN
+    // Under AddressSanitizer freed memory sits in its quarantine, so the
+    // figure says nothing there; LeakSanitizer checks at exit instead.
+    EXPECT_LE(std::abs(residentAt10000 - residentAt1000), 1L << 20);
+#endif
+
+    FailureGuard::setBoxOwner(nullptr);
+    qInstallMessageHandler(passOn);
+    Form1 = nullptr;
+    form.reset();
+    QDir::setCurrent(QStringLiteral(WHEELWORD_PROGRAM_DIR));
+}
