@@ -10,6 +10,7 @@
 // Without a display, with a display that cannot be reached, or when the
 // display goes away under a running program, the program prints one sentence
 // to standard error and exits with status 1, never on a signal.
+#include "displayfixture.h"
 #include "gamescreen.h"
 #include "picture.h"
 #include "pictureloader.h"
@@ -21,7 +22,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QPainter>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -119,32 +119,31 @@ private:
     QProcess process;
 };
 
-QImage drawn(Picture &picture)
-{
-    QImage image(picture.size(), QImage::Format_RGB32);
-    QPainter painter(&image);
-    picture.draw(painter, QPoint(0, 0));
-    return image;
-}
-
 bool statusShown(GameScreen &window)
 {
     return GameScreen::redPixels(window.statusArea()) > 300;
 }
 
-class FaultsOnX : public testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        display = std::make_unique<VirtualDisplay>();
-        screen = std::make_unique<XScreen>(display->name());
+std::vector<QByteArray> contentsOf(const QStringList &files)
+{
+    std::vector<QByteArray> contents;
+    for (const QString &file : files) {
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+        contents.push_back(f.readAll());
     }
-    static void TearDownTestSuite()
-    {
-        screen.reset();
-        display.reset();
-    }
+    return contents;
+}
 
+void writeFile(const QString &file, const QByteArray &content)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << file.toStdString();
+    ASSERT_EQ(f.write(content), content.size());
+}
+
+class FaultsOnX : public DisplayFixture {
+protected:
     // Starts edition 1 and waits for its first paint.
     void start()
     {
@@ -207,13 +206,7 @@ protected:
 
     std::unique_ptr<LaunchedGame> game;
     std::unique_ptr<GameScreen> window;
-
-    static std::unique_ptr<VirtualDisplay> display;
-    static std::unique_ptr<XScreen> screen;
 };
-
-std::unique_ptr<VirtualDisplay> FaultsOnX::display;
-std::unique_ptr<XScreen> FaultsOnX::screen;
 
 } // namespace
 
@@ -236,7 +229,7 @@ TEST_F(FaultsOnX, PictureFolderRenamedAwayInMidSpin)
     int matching = 0;
     for (const WheelSector &sector : wheelOrder) {
         auto picture = PictureLoader::loadFromFile(WHEELWORD_PROGRAM_DIR "/" + std::string(sector.picture));
-        matching += GameScreen::differingPixels(shown, drawn(*picture)) == 0;
+        matching += GameScreen::differingPixels(shown, GameScreen::drawn(*picture)) == 0;
     }
     EXPECT_EQ(matching, 1) << "the wheel rests on one sector picture";
 }
@@ -273,23 +266,15 @@ TEST_F(FaultsOnX, SectorFilesTruncatedInMidSpin)
     start();
     const QStringList files = game->pictureFiles();
     ASSERT_EQ(files.size(), 16);
-    std::vector<QByteArray> originals;
-    for (const QString &file : files) {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        originals.push_back(f.readAll());
-    }
+    const std::vector<QByteArray> originals = contentsOf(files);
     ASSERT_TRUE(faultInMidSpin(
         [&] {
             for (const QString &file : files)
                 ASSERT_TRUE(QFile::resize(file, QFileInfo(file).size() / 2));
         },
         [&] {
-            for (size_t i = 0; i < files.size(); ++i) {
-                QFile f(files[qsizetype(i)]);
-                ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-                ASSERT_EQ(f.write(originals[i]), originals[i].size());
-            }
+            for (size_t i = 0; i < files.size(); ++i)
+                writeFile(files[qsizetype(i)], originals[i]);
         }));
     expectOneBoxThenAStoppedSpin();
 }
@@ -301,30 +286,20 @@ TEST_F(FaultsOnX, SectorFilesTurnedToGarbageInMidSpin)
     start();
     const QStringList files = game->pictureFiles();
     ASSERT_EQ(files.size(), 16);
-    std::vector<QByteArray> originals;
-    for (const QString &file : files) {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        originals.push_back(f.readAll());
-    }
+    const std::vector<QByteArray> originals = contentsOf(files);
     QRandomGenerator noise(9);
-    auto write = [&](const QString &file, const QByteArray &content) {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(f.write(content), content.size());
-    };
     ASSERT_TRUE(faultInMidSpin(
         [&] {
             for (const QString &file : files) {
                 QByteArray garbage(8192, Qt::Uninitialized);
                 for (char &c : garbage)
                     c = char(noise.bounded(256));
-                write(file, garbage);
+                writeFile(file, garbage);
             }
         },
         [&] {
             for (size_t i = 0; i < files.size(); ++i)
-                write(files[qsizetype(i)], originals[i]);
+                writeFile(files[qsizetype(i)], originals[i]);
         }));
     expectOneBoxThenAStoppedSpin();
 }
