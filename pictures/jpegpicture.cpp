@@ -116,9 +116,12 @@ unsigned char *take(std::size_t bytes)
     {
         Spares &spares = store();
         const std::lock_guard<std::mutex> guard(spares.lock);
+        // A small file does not take a bitmap's block, which the next bitmap
+        // would then have to fault in anew.
+        const std::size_t largestFit = std::max(2 * bytes, HugeFrom);
         auto best = spares.blocks.end();
         for (auto spare = spares.blocks.begin(); spare != spares.blocks.end(); ++spare)
-            if (headerOf(*spare).capacity >= bytes
+            if (headerOf(*spare).capacity >= bytes && headerOf(*spare).capacity <= largestFit
                 && (best == spares.blocks.end() || headerOf(*spare).capacity < headerOf(*best).capacity))
                 best = spare;
         if (best != spares.blocks.end()) {
@@ -418,12 +421,22 @@ struct RowPainter {
     QPainter *painter;
     QPoint topLeft;
     const QImage *image;
+    bool failed;
 };
 
-void paintDecodedRows(void *context, int first, int count)
+// Called between libjpeg's calls, so nothing may be thrown through it. Should
+// painting fail (no memory for a region), the decode goes on into the
+// bitmap, and the next paint shows it.
+void paintDecodedRows(void *context, int first, int count) noexcept
 {
-    const auto *rows = static_cast<const RowPainter *>(context);
-    paintRows(*rows->painter, rows->topLeft, *rows->image, first, count);
+    auto *rows = static_cast<RowPainter *>(context);
+    if (rows->failed)
+        return;
+    try {
+        paintRows(*rows->painter, rows->topLeft, *rows->image, first, count);
+    } catch (...) {
+        rows->failed = true;
+    }
 }
 
 } // namespace
@@ -512,7 +525,7 @@ void JpegPicture::decode(QPainter &painter, QPoint topLeft)
             image.setColorTable(greyPalette());
     }
 
-    RowPainter rowPainter {&painter, topLeft, &image};
+    RowPainter rowPainter {&painter, topLeft, &image, false};
     DecodeTarget target {};
     // Written through the pixels pointer: the image is not shared yet.
     target.pixels = image.isNull() ? nullptr : const_cast<unsigned char *>(image.constBits());

@@ -10,6 +10,8 @@
 #include <exception>
 #include <mutex>
 
+#include <unistd.h>
+
 namespace {
 
 QByteArray programName = "wheelword";
@@ -70,10 +72,15 @@ void handleMessage(QtMsgType type, const QMessageLogContext &context, const QStr
 
 OrderlyEnd::OrderlyEnd(int argc, char **argv)
 {
-    if (argc > 0 && argv[0]) {
-        const QByteArray path(argv[0]);
+    // Named after the file that runs, as the error box is, whatever name it
+    // was started by; argv[0] only where the system cannot tell.
+    char running[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", running, sizeof running);
+    QByteArray path = length > 0 && size_t(length) < sizeof running ? QByteArray(running, length) : QByteArray();
+    if (path.isEmpty() && argc > 0 && argv[0])
+        path = argv[0];
+    if (!path.isEmpty())
         programName = path.mid(path.lastIndexOf('/') + 1);
-    }
     passOn = qInstallMessageHandler(handleMessage);
     std::set_terminate(handleTerminate);
 }
