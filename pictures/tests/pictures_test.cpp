@@ -329,17 +329,12 @@ TEST_F(PictureFolder, PixelCapAllowsItsOwnSize)
 // pixels of its top-left part, and the bitmap holds only that part.
 TEST_F(PictureFolder, LargerPictureIsCutOffAtTheControlsEdges)
 {
-    struct Case {
-        const char *name;
-        QSize size;
-        Options options;
-    };
-    const Case cases[] = {
+    const FixtureCase cases[] = {
         {"photo-shaped baseline", {2016, 1512}, {}},
         {"photo-shaped progressive", {2016, 1512}, {.progressive = true}},
         {"photo-shaped greyscale", {2016, 1512}, {.grayscale = true}},
     };
-    for (const Case &c : cases) {
+    for (const FixtureCase &c : cases) {
         const QByteArray data = encode(pattern(c.size.width(), c.size.height()), c.options);
         const QImage whole = reference(data);
         ASSERT_EQ(whole.size(), c.size) << c.name;
