@@ -183,21 +183,22 @@ struct HeaderFacts {
     bool progressive;
 };
 
-// Where the first draw puts its rows: the shown rows of the picture, each
-// bytesPerLine apart from pixels on, 1 byte a pixel for greyscale and 4 (BGRX)
-// for colour. Each band of rows that libjpeg has written is handed to
-// rowsReady at once.
+// Where a decode puts its rows: each band of up to Band rows is placed
+// (placeRows fills in where libjpeg writes each of its rows, rowBytes wide),
+// then handed to rowsReady once libjpeg has written it. Rows are 1 byte a
+// pixel for greyscale and 4 (BGRX) for colour.
+enum { Band = 16 };
 struct DecodeTarget {
-    unsigned char *pixels;
-    std::size_t bytesPerLine;
-    int width;        // the picture's, as the header said
+    std::size_t rowBytes; // the most libjpeg may write to a row
+    int width;            // the picture's, as the header said
     int height;
-    int columns;      // the columns asked of libjpeg, at most bytesPerLine / pixel
+    int columns;          // the columns asked of libjpeg
     int shownColumns;
-    int rows;         // the shown rows
+    int rows;             // the shown rows
     bool grayscale;
     int rowsDone;
     int rowsReported;
+    void (*placeRows)(void *context, int first, int count, JSAMPROW *rows);
     void (*rowsReady)(void *context, int first, int count);
     void *context;
 };
@@ -345,20 +346,20 @@ int decodeImage(Session *session, const unsigned char *data, unsigned long size,
     if (columns < cinfo->output_width)
         jpeg_crop_scanline(cinfo, &left, &columns);
     if (left != 0 || int(cinfo->output_width) < target->shownColumns
-        || std::size_t(cinfo->output_width) * std::size_t(cinfo->output_components) > target->bytesPerLine)
+        || std::size_t(cinfo->output_width) * std::size_t(cinfo->output_components) > target->rowBytes)
         ERREXIT(cinfo, JERR_BAD_CROP_SPEC);
     // Rows past the last shown one are never read.
     while (int(cinfo->output_scanline) < target->rows) {
-        enum { Band = 16 };
         JSAMPROW band[Band];
         const int first = int(cinfo->output_scanline);
         const int count = std::min(int(Band), target->rows - first);
-        for (int i = 0; i < count; ++i)
-            band[i] = target->pixels + std::size_t(first + i) * target->bytesPerLine;
-        jpeg_read_scanlines(cinfo, band, JDIMENSION(count));
-        target->rowsDone = int(cinfo->output_scanline);
-        if (target->rowsDone - target->rowsReported >= Band || target->rowsDone == target->rows)
-            reportRows(target);
+        target->placeRows(target->context, first, count, band);
+        while (int(cinfo->output_scanline) < first + count) {
+            const int done = int(cinfo->output_scanline) - first;
+            jpeg_read_scanlines(cinfo, band + done, JDIMENSION(count - done));
+            target->rowsDone = int(cinfo->output_scanline);
+        }
+        reportRows(target);
     }
     jpeg_destroy_decompress(cinfo);
     return 0;
@@ -378,65 +379,194 @@ const QList<QRgb> &greyPalette()
 // The grey libjpeg itself gives data it never received.
 constexpr int Grey = 128;
 
-// Copies rows [first, first + count) of an opaque bitmap to the painter with
-// its top-left corner at topLeft. Where the painter paints into an image of
-// 32-bit pixels unscaled (a window's backing store), the rows are copied
-// straight into it, within the region being painted: QPainter would copy the
-// same pixels, but hands large copies to a pool of threads, and waking them
-// costs more than the copy itself.
-void paintRows(QPainter &painter, QPoint topLeft, const QImage &bitmap, int first, int count)
+// An image of 32-bit pixels that a painter paints into unscaled (a window's
+// backing store): rows can be written into it directly, within the region
+// the painter may paint. QPainter would copy the same pixels, but hands large
+// copies to a pool of threads, and waking them costs more than the copy.
+struct DirectTarget {
+    QImage *image = nullptr; // null: the painter must draw for itself
+    QPoint origin;           // where the painter's (0, 0) is in the image
+    QRegion area;            // in the image's pixels
+};
+
+DirectTarget directTarget(QPainter &painter)
 {
     QPaintEngine *engine = painter.paintEngine();
     QPaintDevice *device = engine ? engine->paintDevice() : nullptr;
     const QTransform toDevice = painter.deviceTransform();
-    if (bitmap.format() == QImage::Format_RGB32 && device && device->devType() == QInternal::Image
-        && toDevice.type() <= QTransform::TxTranslate && toDevice.dx() == std::floor(toDevice.dx())
-        && toDevice.dy() == std::floor(toDevice.dy()) && !painter.hasClipping()
-        && painter.compositionMode() == QPainter::CompositionMode_SourceOver && painter.opacity() == 1.0) {
-        auto *target = static_cast<QImage *>(device);
-        const QImage::Format format = target->format();
-        if ((format == QImage::Format_RGB32 || format == QImage::Format_ARGB32
-             || format == QImage::Format_ARGB32_Premultiplied)
-            && target->devicePixelRatio() == 1.0) {
-            const QPoint offset(int(toDevice.dx()), int(toDevice.dy()));
-            const QRect rows = QRect(topLeft + QPoint(0, first), QSize(bitmap.width(), count)).translated(offset);
-            QRegion area(rows & target->rect());
-            if (!engine->systemClip().isEmpty())
-                area &= engine->systemClip();
-            const QPoint source = topLeft + offset; // where the bitmap's (0, 0) lands
-            for (const QRect &rect : area) {
-                const std::size_t bytes = std::size_t(rect.width()) * 4;
-                for (int y = rect.top(); y <= rect.bottom(); ++y)
-                    // constScanLine: the engine detached the image when it began.
-                    std::memcpy(const_cast<uchar *>(target->constScanLine(y)) + std::size_t(rect.left()) * 4,
-                                bitmap.constScanLine(y - source.y()) + std::size_t(rect.left() - source.x()) * 4, bytes);
-            }
-            return;
-        }
-    }
-    painter.drawImage(topLeft + QPoint(0, first), bitmap, QRect(0, first, bitmap.width(), count));
+    if (!device || device->devType() != QInternal::Image || toDevice.type() > QTransform::TxTranslate
+        || toDevice.dx() != std::floor(toDevice.dx()) || toDevice.dy() != std::floor(toDevice.dy())
+        || painter.hasClipping() || painter.compositionMode() != QPainter::CompositionMode_SourceOver
+        || painter.opacity() != 1.0)
+        return {};
+    auto *image = static_cast<QImage *>(device);
+    const QImage::Format format = image->format();
+    if ((format != QImage::Format_RGB32 && format != QImage::Format_ARGB32
+         && format != QImage::Format_ARGB32_Premultiplied)
+        || image->devicePixelRatio() != 1.0)
+        return {};
+    DirectTarget target;
+    target.image = image;
+    target.origin = QPoint(int(toDevice.dx()), int(toDevice.dy()));
+    target.area = QRegion(image->rect());
+    if (!engine->systemClip().isEmpty())
+        target.area &= engine->systemClip();
+    return target;
 }
 
-struct RowPainter {
+// A row of the image to write into; the engine detached the image when it
+// began, so its bits are not shared.
+unsigned char *imageRow(const DirectTarget &target, int y)
+{
+    return const_cast<uchar *>(target.image->constScanLine(y));
+}
+
+// Copies picture rows [first, first + count), shownColumns wide, whose
+// top-left corner lands at at in the image, within the target's area;
+// rowAt(y) gives picture row y, skip(y) says it is already in place.
+template <typename RowAt, typename Skip>
+void copyRows(const DirectTarget &target, QPoint at, int first, int count, int shownColumns, RowAt rowAt, Skip skip)
+{
+    for (const QRect &rect : target.area & QRect(at + QPoint(0, first), QSize(shownColumns, count))) {
+        const std::size_t bytes = std::size_t(rect.width()) * 4;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            if (!skip(y - at.y()))
+                std::memcpy(imageRow(target, y) + std::size_t(rect.left()) * 4,
+                            rowAt(y - at.y()) + std::size_t(rect.left() - at.x()) * 4, bytes);
+    }
+}
+
+// Paints rows [first, first + count) of an opaque bitmap with its top-left
+// corner at topLeft.
+void paintRows(QPainter &painter, QPoint topLeft, const QImage &bitmap, int first, int count)
+{
+    const DirectTarget target = bitmap.format() == QImage::Format_RGB32 ? directTarget(painter) : DirectTarget {};
+    if (!target.image) {
+        painter.drawImage(topLeft + QPoint(0, first), bitmap, QRect(0, first, bitmap.width(), count));
+        return;
+    }
+    copyRows(target, topLeft + target.origin, first, count, bitmap.width(),
+             [&bitmap](int y) { return bitmap.constScanLine(y); }, [](int) { return false; });
+}
+
+// A decode into a bitmap that the picture keeps, each band painted as it
+// is decoded.
+struct BitmapRows {
     QPainter *painter;
     QPoint topLeft;
-    const QImage *image;
+    QImage *image;
+    std::size_t bytesPerLine;
     bool failed;
 };
 
-// Called between libjpeg's calls, so nothing may be thrown through it. Should
-// painting fail (no memory for a region), the decode goes on into the
-// bitmap, and the next paint shows it.
-void paintDecodedRows(void *context, int first, int count) noexcept
+// Both called between libjpeg's calls, so nothing may be thrown through them.
+void placeBitmapRows(void *context, int first, int count, JSAMPROW *rows) noexcept
 {
-    auto *rows = static_cast<RowPainter *>(context);
-    if (rows->failed)
+    auto *bitmap = static_cast<BitmapRows *>(context);
+    // Written through the bits: the image is not shared yet.
+    auto *pixels = const_cast<unsigned char *>(bitmap->image->constBits());
+    for (int i = 0; i < count; ++i)
+        rows[i] = pixels + std::size_t(first + i) * bitmap->bytesPerLine;
+}
+
+// Should painting fail (no memory for a region), the decode goes on into the
+// bitmap, and the next paint shows it.
+void paintBitmapRows(void *context, int first, int count) noexcept
+{
+    auto *bitmap = static_cast<BitmapRows *>(context);
+    if (bitmap->failed)
         return;
     try {
-        paintRows(*rows->painter, rows->topLeft, *rows->image, first, count);
+        paintRows(*bitmap->painter, bitmap->topLeft, *bitmap->image, first, count);
     } catch (...) {
-        rows->failed = true;
+        bitmap->failed = true;
     }
+}
+
+// A decode straight into the painter's image, keeping no bitmap: a row that
+// the area holds whole, as wide as libjpeg writes it, is written in place;
+// any other goes to a band of spare rows and is copied from there, within
+// the area, as soon as its band is done.
+struct DirectRows {
+    const DirectTarget *target;
+    QPoint at;           // where the picture's top-left corner lands in the image
+    int columns;         // as libjpeg writes them
+    int shownColumns;
+    unsigned char *spare; // Band rows of rowBytes
+    std::size_t rowBytes;
+    int bandFirst;
+    bool inPlace[Band];
+    bool failed;
+};
+
+void placeDirectRows(void *context, int first, int count, JSAMPROW *rows) noexcept
+{
+    auto *direct = static_cast<DirectRows *>(context);
+    direct->bandFirst = first;
+    std::fill_n(direct->inPlace, int(Band), false);
+    const QRect band(direct->at + QPoint(0, first), QSize(direct->columns, count));
+    try {
+        for (const QRect &rect : direct->target->area & band)
+            if (rect.left() == band.left() && rect.right() == band.right())
+                for (int y = rect.top(); y <= rect.bottom(); ++y)
+                    direct->inPlace[y - band.top()] = true;
+    } catch (...) {
+        direct->failed = true; // every row to the spare band, none copied
+    }
+    for (int i = 0; i < count; ++i)
+        rows[i] = direct->inPlace[i] ? imageRow(*direct->target, band.top() + i) + std::size_t(band.left()) * 4
+                                     : direct->spare + std::size_t(i) * direct->rowBytes;
+}
+
+void copyDirectRows(void *context, int first, int count) noexcept
+{
+    auto *direct = static_cast<DirectRows *>(context);
+    if (direct->failed)
+        return;
+    try {
+        copyRows(
+            *direct->target, direct->at, first, count, direct->shownColumns,
+            [direct](int y) { return direct->spare + std::size_t(y - direct->bandFirst) * direct->rowBytes; },
+            [direct](int y) { return direct->inPlace[y - direct->bandFirst]; });
+    } catch (...) {
+        direct->failed = true;
+    }
+}
+
+// Decodes data into target and notes in error what went wrong. Where the
+// decoder gives up, the rows it wrote stay and the rest of the shown part is
+// grey: in the bitmap when there is one, else painted.
+void decodeInto(const QByteArray &data, bool grayscale, QPainter &painter, QPoint topLeft, DecodeTarget &target,
+                QImage *bitmap, std::optional<std::string> &error)
+{
+    Session session {};
+    const int code = decodeImage(&session, reinterpret_cast<const unsigned char *>(data.constData()),
+                                 static_cast<unsigned long>(data.size()), &target);
+    if (code == 0 && session.errors.dataEndedEarly)
+        error = JpegPicture::errorMessage(JWRN_JPEG_EOF);
+    if (code == 0)
+        return;
+    error = JpegPicture::errorMessage(code);
+    if (target.rows == 0)
+        return;
+    // The rows of the band it stopped in that libjpeg did write.
+    reportRows(&target);
+    const int rest = target.rows - target.rowsDone;
+    if (rest <= 0)
+        return;
+    if (!bitmap) {
+        painter.fillRect(QRect(0, target.rowsDone, target.shownColumns, rest).translated(topLeft), QColor(Grey, Grey, Grey));
+        return;
+    }
+    for (int y = target.rowsDone; y < target.rows; ++y) {
+        unsigned char *row = const_cast<uchar *>(bitmap->constScanLine(y));
+        if (grayscale)
+            std::memset(row, Grey, std::size_t(target.shownColumns));
+        else
+            std::fill_n(reinterpret_cast<QRgb *>(row), target.shownColumns, qRgb(Grey, Grey, Grey));
+    }
+    target.rowsDone = target.rows;
+    reportRows(&target);
 }
 
 } // namespace
@@ -489,23 +619,57 @@ std::string JpegPicture::errorMessage(int messageCode)
 
 void JpegPicture::draw(QPainter &painter, QPoint topLeft)
 {
-    if (decodes == 0)
-        decode(painter, topLeft);
-    else if (!decoded.isNull())
+    if (!decoded.isNull())
         paintRows(painter, topLeft, decoded, 0, decoded.height());
+    else if (decodes == 0 || drawnStraight)
+        decode(painter, topLeft);
     else if (!shownRect().isEmpty()) // no memory for the bitmap
         painter.fillRect(shownRect().translated(topLeft), QColor(Grey, Grey, Grey));
 }
 
 void JpegPicture::decode(QPainter &painter, QPoint topLeft)
 {
+    const bool first = decodes == 0;
     ++decodes;
     ++decodesSoFar;
+    drawnStraight = false;
+    error.reset();
 
     const QRect shown = shownRect();
-    const int bytesPerPixel = grayscale ? 1 : 4;
     // One column more than is shown when the picture has it; see decodeImage.
     const int columns = std::min(pictureWidth, shown.width() + 1);
+    DecodeTarget target {};
+    target.width = pictureWidth;
+    target.height = pictureHeight;
+    target.columns = columns;
+    target.shownColumns = shown.width();
+    target.rows = shown.height();
+    target.grayscale = grayscale;
+
+    // A spin's step paints each picture once, into the window: its rows go
+    // straight there. Only a picture painted again keeps a bitmap.
+    const DirectTarget direct = first && !grayscale && !shown.isEmpty() ? directTarget(painter) : DirectTarget {};
+    if (direct.image) {
+        target.rowBytes = std::size_t(columns) * 4;
+        std::unique_ptr<unsigned char[]> spare(new (std::nothrow) unsigned char[target.rowBytes * Band]);
+        if (spare) {
+            DirectRows rows {};
+            rows.target = &direct;
+            rows.at = topLeft + direct.origin;
+            rows.columns = columns;
+            rows.shownColumns = shown.width();
+            rows.spare = spare.get();
+            rows.rowBytes = target.rowBytes;
+            target.placeRows = placeDirectRows;
+            target.rowsReady = copyDirectRows;
+            target.context = &rows;
+            decodeInto(data, grayscale, painter, topLeft, target, nullptr, error);
+            drawnStraight = true;
+            return;
+        }
+    }
+
+    const int bytesPerPixel = grayscale ? 1 : 4;
     const std::size_t bytesPerLine = (std::size_t(columns) * bytesPerPixel + 3) / 4 * 4;
     QImage image;
     if (!shown.isEmpty()) {
@@ -524,37 +688,11 @@ void JpegPicture::decode(QPainter &painter, QPoint topLeft)
         if (grayscale)
             image.setColorTable(greyPalette());
     }
-
-    RowPainter rowPainter {&painter, topLeft, &image, false};
-    DecodeTarget target {};
-    // Written through the pixels pointer: the image is not shared yet.
-    target.pixels = image.isNull() ? nullptr : const_cast<unsigned char *>(image.constBits());
-    target.bytesPerLine = bytesPerLine;
-    target.width = pictureWidth;
-    target.height = pictureHeight;
-    target.columns = columns;
-    target.shownColumns = shown.width();
-    target.rows = shown.height();
-    target.grayscale = grayscale;
-    target.rowsReady = paintDecodedRows;
-    target.context = &rowPainter;
-    Session session {};
-    const int code = decodeImage(&session, reinterpret_cast<const unsigned char *>(data.constData()),
-                                 static_cast<unsigned long>(data.size()), &target);
-    if (code == 0 && session.errors.dataEndedEarly)
-        error = errorMessage(JWRN_JPEG_EOF);
-    if (code != 0) {
-        error = errorMessage(code);
-        for (int y = target.rowsDone; y < target.rows; ++y) {
-            unsigned char *row = target.pixels + std::size_t(y) * bytesPerLine;
-            if (grayscale)
-                std::memset(row, Grey, std::size_t(shown.width()));
-            else
-                std::fill_n(reinterpret_cast<QRgb *>(row), shown.width(), qRgb(Grey, Grey, Grey));
-        }
-        target.rowsDone = target.rows;
-        if (!image.isNull())
-            reportRows(&target);
-    }
+    BitmapRows rows {&painter, topLeft, &image, bytesPerLine, false};
+    target.rowBytes = bytesPerLine;
+    target.placeRows = placeBitmapRows;
+    target.rowsReady = paintBitmapRows;
+    target.context = &rows;
+    decodeInto(data, grayscale, painter, topLeft, target, &image, error);
     decoded = std::move(image);
 }

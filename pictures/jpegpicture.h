@@ -11,8 +11,7 @@
 #include <string>
 
 // A JPEG picture: the whole file in memory, its header facts (those of the
-// whole file) read at load, its shown part decoded at the first draw and kept
-// for later draws.
+// whole file) read at load, its shown part decoded at the first draw.
 //
 // Only the shown part is decoded: the top-left ShownSize pixels, the columns
 // cut with jpeg_crop_scanline and no row read past the last shown one, so a
@@ -20,13 +19,19 @@
 // is never larger than the control. The pixels are those of libjpeg's
 // default decode of the whole file.
 //
-// Colour pictures decode straight into QImage::Format_RGB32, greyscale ones
-// into Format_Indexed8 with a grey palette. The first draw paints each band
-// of rows as soon as libjpeg has written it, while it is still in the cache.
-// The bitmap's memory is reused from picture to picture (one picture's goes
-// back to a small store when the picture is freed), so a spin does not fault
-// in a fresh bitmap at every step; every picture is still decoded from its
-// own bytes at its own first draw.
+// A colour picture's first draw into a window (any painter over an image of
+// 32-bit pixels, unscaled) decodes straight into the window's pixels: each
+// row the painted region holds whole is written by libjpeg in place, the
+// others go through a band of 16 spare rows. That draw keeps no bitmap, as a
+// spin shows each picture once. A later draw decodes once more, into a
+// bitmap that stays for the draws after it; so do greyscale pictures, whose
+// bitmap is Format_Indexed8 with a grey palette, and first draws anywhere
+// else. Colour bitmaps are QImage::Format_RGB32, and each band of rows is
+// painted as soon as libjpeg has written it, while it is still in the cache.
+// The memory of files and bitmaps is reused from picture to picture (one
+// picture's goes back to a small store when the picture is freed), so a spin
+// does not fault in fresh pages at every step; every picture is still
+// decoded from its own bytes.
 //
 // Hostile files are refused rather than allowed to eat memory or time. The
 // caps are set so that a picture within all of them decodes in less than the
@@ -80,9 +85,12 @@ public:
     void draw(QPainter &painter, QPoint topLeft) override;
     std::optional<std::string> drawError() const override { return error; }
 
-    // The decoded bitmap, as large as shownRect(); null before the first draw.
+    // The decoded bitmap, as large as shownRect(); null before a draw that
+    // keeps one (a first draw straight into a window keeps none).
     const QImage &bitmap() const { return decoded; }
-    // How often this picture has been decoded: 0 before its first draw, then 1.
+    // How often this picture has been decoded: 0 before its first draw, then
+    // 1; 2 once a draw has needed the pixels again after a first draw that
+    // kept no bitmap.
     int decodeCount() const { return decodes; }
     // Decodes of all JPEG pictures since the program started.
     static long totalDecodeCount();
@@ -101,6 +109,7 @@ private:
     bool grayscale = false;
     bool progressive = false;
     int decodes = 0;
+    bool drawnStraight = false; // the last decode kept no bitmap
     QImage decoded;
     std::optional<std::string> error;
 };

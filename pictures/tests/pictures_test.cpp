@@ -158,8 +158,11 @@ TEST_F(PictureFolder, LoadReadsHeaderFactsOnly)
 }
 
 // The control paints libjpeg's pixels unscaled at its top-left corner, cut off
-// at its edges, over the window background; it decodes once, at the first paint.
-TEST_F(PictureFolder, PaintsLibjpegsPixelsDecodingOnceAtFirstPaint)
+// at its edges, over the window background. Its first paint decodes a colour
+// picture straight into the pixels painted and keeps no bitmap; the second
+// decodes once more into a bitmap, and later paints draw that. A greyscale
+// picture keeps its bitmap from the first paint.
+TEST_F(PictureFolder, PaintsLibjpegsPixelsKeepingABitmapOnlyWhenPaintedAgain)
 {
     for (const FixtureCase &c : Fixtures) {
         const QByteArray data = encode(pattern(c.size.width(), c.size.height()), c.options);
@@ -169,16 +172,20 @@ TEST_F(PictureFolder, PaintsLibjpegsPixelsDecodingOnceAtFirstPaint)
         ASSERT_NE(shown(), nullptr);
         EXPECT_EQ(shown()->decodeCount(), 0) << c.name;
         const long before = JpegPicture::totalDecodeCount();
+        const int decodes = c.options.grayscale ? 1 : 2;
 
         expectShows(expected, c.name);
+        EXPECT_EQ(shown()->decodeCount(), 1) << c.name;
+        EXPECT_EQ(shown()->bitmap().isNull(), !c.options.grayscale) << c.name;
+        expectShows(expected, c.name);
+        EXPECT_EQ(shown()->decodeCount(), decodes) << c.name;
         EXPECT_EQ(shown()->bitmap().format(), c.options.grayscale ? QImage::Format_Indexed8 : QImage::Format_RGB32);
         // The bitmap holds what the control shows, never more.
         EXPECT_EQ(shown()->bitmap().size(), c.size.boundedTo(ControlSize)) << c.name;
         EXPECT_EQ(shown()->shownRect(), QRect(QPoint(0, 0), c.size.boundedTo(ControlSize))) << c.name;
         expectShows(expected, c.name);
-        control.repaint();
-        EXPECT_EQ(shown()->decodeCount(), 1) << c.name;
-        EXPECT_EQ(JpegPicture::totalDecodeCount(), before + 1) << c.name;
+        EXPECT_EQ(shown()->decodeCount(), decodes) << c.name;
+        EXPECT_EQ(JpegPicture::totalDecodeCount(), before + decodes) << c.name;
         EXPECT_FALSE(shown()->drawError().has_value()) << c.name;
     }
 }
@@ -195,19 +202,21 @@ TEST_F(PictureFolder, SamePictureAgainIsDecodedAgain)
     EXPECT_EQ(JpegPicture::totalDecodeCount(), before + 2);
 }
 
-// A spin's next picture of the same size decodes into the memory the one it
-// replaces had: it is neither allocated nor faulted in anew.
+// A picture painted again keeps its bitmap in the memory that the bitmap of
+// the picture before it had: it is neither allocated nor faulted in anew.
 TEST_F(PictureFolder, NextPictureReusesTheBitmapMemory)
 {
     const std::string first = write("first.jpg", encode(pattern(960, 720)));
     const std::string second = write("second.jpg", encode(pattern(960, 720), {.quality = 80}));
     control.showPicture(first);
     shot();
+    shot();
     const uchar *memory = shown()->bitmap().constBits();
     ASSERT_NE(memory, nullptr);
     control.showPicture(second);
     shot();
-    EXPECT_EQ(shown()->decodeCount(), 1);
+    shot();
+    EXPECT_EQ(shown()->decodeCount(), 2);
     EXPECT_EQ(shown()->bitmap().constBits(), memory);
     expectShows(reference(encode(pattern(960, 720), {.quality = 80})), "the second picture");
 }
@@ -344,45 +353,58 @@ TEST_F(PictureFolder, LargerPictureIsCutOffAtTheControlsEdges)
         EXPECT_EQ(shown()->isGrayscale(), c.options.grayscale) << c.name;
         EXPECT_EQ(shown()->isProgressive(), c.options.progressive) << c.name;
 
-        const QImage picture = shot().convertToFormat(QImage::Format_RGB32);
-        ASSERT_EQ(picture.size(), ControlSize);
-        EXPECT_EQ(picture, whole.copy(QRect(QPoint(0, 0), ControlSize))) << c.name;
+        for (int paint = 0; paint < 2; ++paint) {
+            const QImage picture = shot().convertToFormat(QImage::Format_RGB32);
+            ASSERT_EQ(picture.size(), ControlSize);
+            EXPECT_EQ(picture, whole.copy(QRect(QPoint(0, 0), ControlSize))) << c.name << ", paint " << paint;
+        }
         EXPECT_EQ(shown()->bitmap().size(), ControlSize) << c.name;
         EXPECT_FALSE(shown()->drawError().has_value()) << c.name;
     }
 }
 
 // The control paints where it is told and only there: rendered into an image
-// at an offset and through a region, at its first paint (the decode) and at
-// a later one, every pixel inside is the picture's or the background's and
-// every pixel outside is left alone.
+// at an offset and through a region, at its first paint (straight into the
+// image: rows the region holds whole in place, pieces of rows copied), at
+// the second (into a bitmap) and at a later one (from the bitmap), every
+// pixel inside is the picture's or the background's and every pixel outside
+// is left alone.
 TEST_F(PictureFolder, PaintsOnlyTheRegionAskedForAtItsOffset)
 {
+    const struct {
+        const char *name;
+        QRegion region;
+    } regions[] = {
+        {"pieces of rows", QRegion(QRect(0, 0, 300, 200)) + QRect(250, 150, 700, 40) + QRect(880, 600, 92, 121)},
+        {"whole rows and pieces", QRegion(QRect(0, 0, 972, 100)) + QRect(0, 100, 450, 40) + QRect(0, 300, 972, 31)
+                                      + QRect(100, 600, 872, 121)},
+        {"the whole control", QRegion(QRect(QPoint(0, 0), ControlSize))},
+    };
     const QByteArray data = encode(pattern(900, 700), {.lumaH = 1, .lumaV = 1});
     const QImage picture = reference(data);
-    const QRegion region = QRegion(QRect(0, 0, 300, 200)) + QRect(250, 150, 700, 40) + QRect(880, 600, 92, 121);
     const QPoint offset(37, 21);
-    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
-        control.showPicture(write("offset.jpg", data));
-        for (int paint = 0; paint < 2; ++paint) {
-            QImage canvas(1100, 800, format);
-            canvas.fill(QColor(255, 0, 255));
-            control.render(&canvas, offset, region, QWidget::DrawChildren);
-            int wrong = 0;
-            for (int y = 0; y < canvas.height(); ++y)
-                for (int x = 0; x < canvas.width(); ++x) {
-                    const QPoint at = QPoint(x, y) - offset;
-                    QRgb want = qRgb(255, 0, 255);
-                    if (region.contains(at))
-                        want = picture.rect().contains(at) ? picture.pixel(at) : Background.rgb();
-                    if ((canvas.pixel(x, y) | 0xff000000u) != (want | 0xff000000u) && wrong++ == 0)
-                        ADD_FAILURE() << "paint " << paint << ", format " << int(format) << ": first wrong pixel at "
-                                      << x << "," << y;
-                }
-            EXPECT_EQ(wrong, 0) << "paint " << paint;
+    for (const auto &r : regions)
+        for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+            control.showPicture(write("offset.jpg", data));
+            for (int paint = 0; paint < 3; ++paint) {
+                QImage canvas(1100, 800, format);
+                canvas.fill(QColor(255, 0, 255));
+                control.render(&canvas, offset, r.region, QWidget::DrawChildren);
+                int wrong = 0;
+                for (int y = 0; y < canvas.height(); ++y)
+                    for (int x = 0; x < canvas.width(); ++x) {
+                        const QPoint at = QPoint(x, y) - offset;
+                        QRgb want = qRgb(255, 0, 255);
+                        if (r.region.contains(at))
+                            want = picture.rect().contains(at) ? picture.pixel(at) : Background.rgb();
+                        if ((canvas.pixel(x, y) | 0xff000000u) != (want | 0xff000000u) && wrong++ == 0)
+                            ADD_FAILURE() << r.name << ", paint " << paint << ", format " << int(format)
+                                          << ": first wrong pixel at " << x << "," << y;
+                    }
+                EXPECT_EQ(wrong, 0) << r.name << ", paint " << paint;
+            }
+            EXPECT_EQ(shown()->decodeCount(), 2) << r.name;
         }
-        EXPECT_EQ(shown()->decodeCount(), 1);
-    }
 }
 
 // A single-scan picture is read no further than its last shown row: damage
@@ -478,9 +500,10 @@ TEST_F(PictureFolder, DamageFoundAtFirstPaintIsReportedOnce)
         }
         expectShows(expected, c.name);
         EXPECT_EQ(failures.count(), 0) << c.name << ": reported inside the paint";
-        control.repaint();
+        // Painted again, it is decoded again, to the same pixels (an empty
+        // file has nothing to paint).
         expectShows(expected, c.name);
-        EXPECT_EQ(shown()->decodeCount(), 1) << c.name;
+        EXPECT_EQ(shown()->decodeCount(), data.isEmpty() ? 1 : 2) << c.name;
 
         if (c.error == 0) {
             EXPECT_FALSE(shown()->drawError().has_value()) << c.name << ": " << shown()->drawError().value_or("");
