@@ -310,9 +310,12 @@ double bareDecodeMs(const QString &folder, int passes, std::chrono::milliseconds
     return total / double(passes * names.size());
 }
 
+// Each figure is the median over the spins; the ratio is the median of each
+// spin's CPU per step over the bare decode measured just before that spin.
 struct SpinFigures {
     double cpuPerStepMs = 0;
     double bareMs = 0;
+    double ratio = 0;
     int steps = 0;
     int spins = 0;
     double peakMiB = 0;
@@ -347,8 +350,7 @@ SpinFigures measureSpins(DamageWatcher &screen, const std::vector<std::string> &
     screen.settle(500ms);
     const int buttonX = first->x + 264 + 289 / 2;
     const int buttonY = first->y + 624 + 41 / 2;
-    std::vector<double> bare;
-    double cpu = 0;
+    std::vector<double> bare, perStep, ratios;
     for (int spin = 0; spin < spins; ++spin) {
         bare.push_back(bareDecodeMs(folder, 2));
         screen.settle(300ms);
@@ -360,15 +362,20 @@ SpinFigures measureSpins(DamageWatcher &screen, const std::vector<std::string> &
         int steps = 0;
         while (screen.frame(Clock::now() + (command.size() > 1 ? 20s : 1s)))
             ++steps;
-        cpu += processCpuMs(pid) - before;
+        const double cpu = processCpuMs(pid) - before;
+        if (steps > 0) {
+            perStep.push_back(cpu / steps);
+            ratios.push_back(perStep.back() / bare.back());
+        }
         const Counts countsAfter = processCounts(pid);
         figures.faultsPerStep += countsAfter.faults - countsBefore.faults;
         figures.switchesPerStep += countsAfter.switches - countsBefore.switches;
         figures.steps += steps;
     }
     figures.spins = spins;
-    figures.cpuPerStepMs = figures.steps > 0 ? cpu / figures.steps : 0;
+    figures.cpuPerStepMs = median(perStep);
     figures.bareMs = median(bare);
+    figures.ratio = median(ratios);
     figures.spacedBareMs = bareDecodeMs(folder, 1, 150ms);
     if (figures.steps > 0) {
         figures.faultsPerStep /= figures.steps;
@@ -398,7 +405,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     int starts = 15;
-    int spins = 3;
+    int spins = 8;
     std::string otherGame; // --game PATH: another build of wheelword1 to measure
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::string(argv[i]) == "--starts")
@@ -413,6 +420,7 @@ int main(int argc, char **argv)
         const QString big = BenchPictures::bigFolder();
         const std::string game = otherGame.empty() ? (built + QStringLiteral("/wheelword1")).toStdString() : otherGame;
         const std::string reference = (built + QStringLiteral("/wheelword_minimal_qt")).toStdString();
+        const std::string leastStepper = (built + QStringLiteral("/wheelword_minimal_step")).toStdString();
         char runtimeTemplate[] = "/tmp/wheelword-xbench-XXXXXX";
         const std::string runtime = ::mkdtemp(runtimeTemplate);
 
@@ -437,16 +445,24 @@ int main(int argc, char **argv)
         }
 
         const SpinFigures builtSpins = measureSpins(screen, environment, game, built, spins);
+        const SpinFigures leastSpins = measureSpins(screen, environment, leastStepper, built, spins);
         const SpinFigures bigSpins = measureSpins(screen, environment, game, big, spins);
 
         std::printf("\nThe real program on Xvfb, each figure beside its reference measured in this run "
-                    "(%d starts each; %d spins of each set: %d and %d steps):\n\n",
+                    "(%d starts each; %d spins of each set: %d and %d steps; medians over the spins):\n\n",
                     starts, spins, builtSpins.steps, bigSpins.steps);
         printRow("what", "the game", "reference, same run", "ratio", "goal");
         printRow("---", "---", "---", "---", "---");
         printRow("CPU per spin step, the built set (schedstat of all its threads)", fixed(builtSpins.cpuPerStepMs, 2, " ms"),
                  fixed(builtSpins.bareMs, 2, " ms: a bare libjpeg read and decode into 32-bit rows"),
-                 fixed(builtSpins.cpuPerStepMs / builtSpins.bareMs, 2, "×"), "≤ 1.2×");
+                 fixed(builtSpins.ratio, 2, "×"), "≤ 1.2×");
+        printRow("CPU per step of the least Qt program that shows each file (wheelword_minimal_step)",
+                 fixed(leastSpins.cpuPerStepMs, 2, " ms"),
+                 fixed(leastSpins.bareMs, 2, " ms: a bare libjpeg read and decode into 32-bit rows"),
+                 fixed(leastSpins.ratio, 2, "×"), "");
+        printRow("CPU per spin step, the built set, against that least program", fixed(builtSpins.cpuPerStepMs, 2, " ms"),
+                 fixed(leastSpins.cpuPerStepMs, 2, " ms: the least program"),
+                 fixed(builtSpins.cpuPerStepMs / leastSpins.cpuPerStepMs, 2, "×"), "");
         printRow("CPU per spin step, every sector file 4032 × 3024 with the picture top-left",
                  fixed(bigSpins.cpuPerStepMs, 2, " ms"), fixed(builtSpins.cpuPerStepMs, 2, " ms: the built set"),
                  fixed(bigSpins.cpuPerStepMs / builtSpins.cpuPerStepMs, 2, "×"), "≤ 1.5×");
