@@ -1,7 +1,9 @@
 // libFuzzer target for the path a sector file takes: its bytes become a
 // JpegPicture (the header is read at load, under the picture's caps), then
 // the picture is drawn for the first time into an image the size of the
-// picture control, as the control's first paint does, and drawn once more.
+// picture control, as the control's first paint does (straight into the
+// image's pixels), then twice more (decoded again into a bitmap, then drawn
+// from it).
 //
 // What counts as a finding besides the sanitizers' reports: a failure other
 // than PictureError at load, any exception from a draw (draws never throw),
@@ -47,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t siz
     picture->draw(painter, QPoint(0, 0));
     if (const auto error = picture->drawError(); error && error->rfind("JPEG error #", 0) != 0)
         finding("a draw error that is not a JPEG error");
-    // A later paint draws what the first one decoded.
+    // The paints after it: one that decodes into a bitmap, one from it.
+    picture->draw(painter, QPoint(0, 0));
     picture->draw(painter, QPoint(0, 0));
     return 0;
 }

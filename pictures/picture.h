@@ -28,7 +28,7 @@ public:
     // corner: the picture cut off at ShownSize.
     QRect shownRect() const { return QRect(QPoint(0, 0), size().boundedTo(ShownSize)); }
 
-    // Draws the bitmap unscaled with its top-left corner at topLeft: the
+    // Draws the picture unscaled with its top-left corner at topLeft: the
     // whole of shownRect(), each of its pixels once. The first call decodes
     // the picture; it never throws.
     virtual void draw(QPainter &painter, QPoint topLeft) = 0;

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-// The control that shows one picture: its bitmap unscaled at the top-left
+// The control that shows one picture: unscaled at its top-left
 // corner, cut off at the edges, over the window's background. It owns the
 // picture and frees the one it replaces.
 class PictureControl : public QWidget
