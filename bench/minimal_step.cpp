@@ -48,7 +48,10 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        auto *image = static_cast<QImage *>(painter.paintEngine()->paintDevice());
+        QPaintDevice *device = painter.paintEngine()->paintDevice();
+        if (file.isEmpty() || device->devType() != QInternal::Image)
+            return;
+        auto *image = static_cast<QImage *>(device);
         const QPoint origin = painter.deviceTransform().map(QPoint(0, 0));
         jpeg_decompress_struct cinfo;
         jpeg_error_mgr errors;

@@ -356,7 +356,9 @@ int decodeImage(Session *session, const unsigned char *data, unsigned long size,
         target->placeRows(target->context, first, count, band);
         while (int(cinfo->output_scanline) < first + count) {
             const int done = int(cinfo->output_scanline) - first;
-            jpeg_read_scanlines(cinfo, band + done, JDIMENSION(count - done));
+            // Data in memory never suspends; should a call give no row, stop.
+            if (jpeg_read_scanlines(cinfo, band + done, JDIMENSION(count - done)) == 0)
+                ERREXIT(cinfo, JERR_CANT_SUSPEND);
             target->rowsDone = int(cinfo->output_scanline);
         }
         reportRows(target);
@@ -505,13 +507,19 @@ void placeDirectRows(void *context, int first, int count, JSAMPROW *rows) noexce
     direct->bandFirst = first;
     std::fill_n(direct->inPlace, int(Band), false);
     const QRect band(direct->at + QPoint(0, first), QSize(direct->columns, count));
-    try {
-        for (const QRect &rect : direct->target->area & band)
-            if (rect.left() == band.left() && rect.right() == band.right())
-                for (int y = rect.top(); y <= rect.bottom(); ++y)
-                    direct->inPlace[y - band.top()] = true;
-    } catch (...) {
-        direct->failed = true; // every row to the spare band, none copied
+    // A picture wider than it is shown has libjpeg write a column past the
+    // shown part, which is not the picture's to paint: it never goes in place.
+    if (!direct->failed && direct->columns == direct->shownColumns) {
+        try {
+            for (const QRect &rect : direct->target->area & band)
+                if (rect.left() == band.left() && rect.right() == band.right())
+                    for (int y = rect.top(); y <= rect.bottom(); ++y)
+                        direct->inPlace[y - band.top()] = true;
+        } catch (...) {
+            // From here on every row goes to the spare band, and none is copied.
+            std::fill_n(direct->inPlace, int(Band), false);
+            direct->failed = true;
+        }
     }
     for (int i = 0; i < count; ++i)
         rows[i] = direct->inPlace[i] ? imageRow(*direct->target, band.top() + i) + std::size_t(band.left()) * 4
@@ -619,9 +627,13 @@ std::string JpegPicture::errorMessage(int messageCode)
 
 void JpegPicture::draw(QPainter &painter, QPoint topLeft)
 {
-    if (!decoded.isNull())
-        paintRows(painter, topLeft, decoded, 0, decoded.height());
-    else if (decodes == 0 || drawnStraight)
+    if (!decoded.isNull()) {
+        try {
+            paintRows(painter, topLeft, decoded, 0, decoded.height());
+        } catch (...) {
+            // No memory for the region: this paint shows nothing new.
+        }
+    } else if (decodes == 0 || drawnStraight)
         decode(painter, topLeft);
     else if (!shownRect().isEmpty()) // no memory for the bitmap
         painter.fillRect(shownRect().translated(topLeft), QColor(Grey, Grey, Grey));
@@ -648,7 +660,13 @@ void JpegPicture::decode(QPainter &painter, QPoint topLeft)
 
     // A spin's step paints each picture once, into the window: its rows go
     // straight there. Only a picture painted again keeps a bitmap.
-    const DirectTarget direct = first && !grayscale && !shown.isEmpty() ? directTarget(painter) : DirectTarget {};
+    DirectTarget direct;
+    try {
+        if (first && !grayscale && !shown.isEmpty())
+            direct = directTarget(painter);
+    } catch (...) {
+        direct = {}; // no memory for the region: the bitmap's way
+    }
     if (direct.image) {
         target.rowBytes = std::size_t(columns) * 4;
         std::unique_ptr<unsigned char[]> spare(new (std::nothrow) unsigned char[target.rowBytes * Band]);

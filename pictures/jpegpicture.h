@@ -22,7 +22,8 @@
 // A colour picture's first draw into a window (any painter over an image of
 // 32-bit pixels, unscaled) decodes straight into the window's pixels: each
 // row the painted region holds whole is written by libjpeg in place, the
-// others go through a band of 16 spare rows. That draw keeps no bitmap, as a
+// others go through a band of 16 spare rows, and so do all rows of a picture
+// wider than the control (libjpeg writes them a column past its edge). That draw keeps no bitmap, as a
 // spin shows each picture once. A later draw decodes once more, into a
 // bitmap that stays for the draws after it; so do greyscale pictures, whose
 // bitmap is Format_Indexed8 with a grey palette, and first draws anywhere

@@ -9,6 +9,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -405,6 +406,40 @@ TEST_F(PictureFolder, PaintsOnlyTheRegionAskedForAtItsOffset)
             }
             EXPECT_EQ(shown()->decodeCount(), 2) << r.name;
         }
+}
+
+// A draw paints the shown part of the picture and nothing else, also into an
+// image larger than the control and for pictures wider than it (whose rows
+// libjpeg writes a column past the shown part): at the first draw (straight
+// into the image), the second (into a bitmap) and a later one.
+TEST(JpegPictureDraw, PaintsTheShownPartAndNothingElse)
+{
+    for (const QSize size : {QSize(1000, 760), QSize(973, 721), QSize(900, 700)}) {
+        const QByteArray data = encode(pattern(size.width(), size.height()));
+        const QImage whole = reference(data);
+        JpegPicture picture(data);
+        const QPoint at(10, 5);
+        const QRect shown(at, size.boundedTo(ControlSize));
+        for (int draw = 0; draw < 3; ++draw) {
+            QImage canvas(1100, 800, QImage::Format_RGB32);
+            canvas.fill(QColor(255, 0, 255));
+            {
+                QPainter painter(&canvas);
+                picture.draw(painter, at);
+            }
+            int wrong = 0;
+            for (int y = 0; y < canvas.height(); ++y)
+                for (int x = 0; x < canvas.width(); ++x) {
+                    const QPoint p(x, y);
+                    const QRgb want = shown.contains(p) ? whole.pixel(p - at) : qRgb(255, 0, 255);
+                    if ((canvas.pixel(p) | 0xff000000u) != (want | 0xff000000u) && wrong++ == 0)
+                        ADD_FAILURE() << size.width() << " x " << size.height() << ", draw " << draw
+                                      << ": first wrong pixel at " << x << "," << y;
+                }
+            EXPECT_EQ(wrong, 0);
+        }
+        EXPECT_EQ(picture.decodeCount(), 2);
+    }
 }
 
 // A single-scan picture is read no further than its last shown row: damage
