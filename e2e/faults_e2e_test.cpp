@@ -142,6 +142,13 @@ void writeFile(const QString &file, const QByteArray &content)
     ASSERT_EQ(f.write(content), content.size());
 }
 
+// Puts back what contentsOf() read.
+void writeFiles(const QStringList &files, const std::vector<QByteArray> &contents)
+{
+    for (size_t i = 0; i < contents.size(); ++i)
+        writeFile(files[qsizetype(i)], contents[i]);
+}
+
 class FaultsOnX : public DisplayFixture {
 protected:
     // Starts edition 1 and waits for its first paint.
@@ -272,10 +279,7 @@ TEST_F(FaultsOnX, SectorFilesTruncatedInMidSpin)
             for (const QString &file : files)
                 ASSERT_TRUE(QFile::resize(file, QFileInfo(file).size() / 2));
         },
-        [&] {
-            for (size_t i = 0; i < files.size(); ++i)
-                writeFile(files[qsizetype(i)], originals[i]);
-        }));
+        [&] { writeFiles(files, originals); }));
     expectOneBoxThenAStoppedSpin();
 }
 
@@ -297,10 +301,7 @@ TEST_F(FaultsOnX, SectorFilesTurnedToGarbageInMidSpin)
                 writeFile(file, garbage);
             }
         },
-        [&] {
-            for (size_t i = 0; i < files.size(); ++i)
-                writeFile(files[qsizetype(i)], originals[i]);
-        }));
+        [&] { writeFiles(files, originals); }));
     expectOneBoxThenAStoppedSpin();
 }
 

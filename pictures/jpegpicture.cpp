@@ -457,7 +457,6 @@ struct BitmapRows {
     QPainter *painter;
     QPoint topLeft;
     QImage *image;
-    std::size_t bytesPerLine;
     bool failed;
 };
 
@@ -468,7 +467,7 @@ void placeBitmapRows(void *context, int first, int count, JSAMPROW *rows) noexce
     // Written through the bits: the image is not shared yet.
     auto *pixels = const_cast<unsigned char *>(bitmap->image->constBits());
     for (int i = 0; i < count; ++i)
-        rows[i] = pixels + std::size_t(first + i) * bitmap->bytesPerLine;
+        rows[i] = pixels + std::size_t(first + i) * std::size_t(bitmap->image->bytesPerLine());
 }
 
 // Should painting fail (no memory for a region), the decode goes on into the
@@ -544,8 +543,8 @@ void copyDirectRows(void *context, int first, int count) noexcept
 // Decodes data into target and notes in error what went wrong. Where the
 // decoder gives up, the rows it wrote stay and the rest of the shown part is
 // grey: in the bitmap when there is one, else painted.
-void decodeInto(const QByteArray &data, bool grayscale, QPainter &painter, QPoint topLeft, DecodeTarget &target,
-                QImage *bitmap, std::optional<std::string> &error)
+void decodeInto(const QByteArray &data, QPainter &painter, QPoint topLeft, DecodeTarget &target, QImage *bitmap,
+                std::optional<std::string> &error)
 {
     Session session {};
     const int code = decodeImage(&session, reinterpret_cast<const unsigned char *>(data.constData()),
@@ -568,7 +567,7 @@ void decodeInto(const QByteArray &data, bool grayscale, QPainter &painter, QPoin
     }
     for (int y = target.rowsDone; y < target.rows; ++y) {
         unsigned char *row = const_cast<uchar *>(bitmap->constScanLine(y));
-        if (grayscale)
+        if (target.grayscale)
             std::memset(row, Grey, std::size_t(target.shownColumns));
         else
             std::fill_n(reinterpret_cast<QRgb *>(row), target.shownColumns, qRgb(Grey, Grey, Grey));
@@ -681,7 +680,7 @@ void JpegPicture::decode(QPainter &painter, QPoint topLeft)
             target.placeRows = placeDirectRows;
             target.rowsReady = copyDirectRows;
             target.context = &rows;
-            decodeInto(data, grayscale, painter, topLeft, target, nullptr, error);
+            decodeInto(data, painter, topLeft, target, nullptr, error);
             drawnStraight = true;
             return;
         }
@@ -706,11 +705,11 @@ void JpegPicture::decode(QPainter &painter, QPoint topLeft)
         if (grayscale)
             image.setColorTable(greyPalette());
     }
-    BitmapRows rows {&painter, topLeft, &image, bytesPerLine, false};
+    BitmapRows rows {&painter, topLeft, &image, false};
     target.rowBytes = bytesPerLine;
     target.placeRows = placeBitmapRows;
     target.rowsReady = paintBitmapRows;
     target.context = &rows;
-    decodeInto(data, grayscale, painter, topLeft, target, &image, error);
+    decodeInto(data, painter, topLeft, target, &image, error);
     decoded = std::move(image);
 }
