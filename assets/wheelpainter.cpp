@@ -1,5 +1,6 @@
 #include "wheelpainter.h"
 
+#include "tilerowpainter.h"
 #include "wheelface.h"
 
 #include <QConicalGradient>
@@ -56,7 +57,7 @@ QImage WheelPainter::paintSector(int position) const
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     paintStage(painter);
-    paintWordPanel(painter);
+    TileRowPainter().paint(painter);
     paintSide(painter);
     paintFace(painter, position, boardFrame());
     paintRim(painter, boardFrame());
@@ -128,19 +129,6 @@ void WheelPainter::paintStage(QPainter &painter) const
     painter.setPen(Qt::NoPen);
     painter.setBrush(shadow);
     painter.drawEllipse(QPointF(CentreX, CentreY + SideDepth + 22), RadiusX * 1.08, RadiusY * 1.08);
-}
-
-void WheelPainter::paintWordPanel(QPainter &painter) const
-{
-    // The scoreboard behind the cell row: lighter than the stage, so the
-    // black cells stand out, and plain, so their letters read well.
-    const QRectF panel(70, 80, 733, 97);
-    QLinearGradient steel(panel.topLeft(), panel.bottomLeft());
-    steel.setColorAt(0.0, QColor(0x26, 0x30, 0x4a));
-    steel.setColorAt(1.0, QColor(0x1a, 0x22, 0x38));
-    painter.setPen(QPen(QColor(0x8a, 0x6e, 0x2c), 2));
-    painter.setBrush(steel);
-    painter.drawRoundedRect(panel, 6, 6);
 }
 
 void WheelPainter::paintSide(QPainter &painter) const

@@ -6,9 +6,9 @@
 
 class QPainter;
 
-// Paints the studio wheel, seen at an angle, on a dark stage. The game lays
-// its cell row, status line and spin button over the picture, so those areas
-// are left as calm, plain background.
+// Paints the studio wheel, seen at an angle, on a dark stage, with the letter
+// board behind the game's cells. The game lays its status line and spin
+// button over the picture, so those areas are left as calm, plain background.
 class WheelPainter
 {
 public:
@@ -30,7 +30,6 @@ public:
 
 private:
     void paintStage(QPainter &painter) const;
-    void paintWordPanel(QPainter &painter) const;
     void paintSide(QPainter &painter) const;
     // frame maps the flat wheel, centred at 0,0 with radius RadiusX, onto the picture.
     void paintFace(QPainter &painter, int position, const QTransform &frame) const;

@@ -10,8 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -30,6 +33,47 @@ QByteArray contentOf(const QString &path)
 QByteArray sectorPicture(const char *name)
 {
     return contentOf(QDir(pictureFolder).filePath(QString::fromLatin1(name) + ".jpg"));
+}
+
+// A decoded picture's pixels as RGB triples, 960 wide.
+using Rgb = std::vector<unsigned char>;
+
+int channel(const Rgb &rgb, int x, int y, int c) { return rgb[(std::size_t(y) * 960 + x) * 3 + c]; }
+
+int brightestIn(const Rgb &rgb, const QRect &area)
+{
+    int brightest = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            for (int c = 0; c < 3; ++c)
+                brightest = std::max(brightest, channel(rgb, x, y, c));
+    return brightest;
+}
+
+// The mean of each channel over area.
+std::array<double, 3> meanIn(const Rgb &rgb, const QRect &area)
+{
+    std::array<double, 3> sum{};
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            for (int c = 0; c < 3; ++c)
+                sum[c] += channel(rgb, x, y, c);
+    for (double &value : sum)
+        value /= double(area.width()) * area.height();
+    return sum;
+}
+
+// Where the window puts cell 1 <= n <= 10: a word of seven letters fills the first seven.
+QRect cellRect(int n) { return QRect(80 + 72 * (n - 1), 88, 65, 81); }
+
+// The board picture first, then the sixteen sector pictures, by name.
+std::vector<std::pair<std::string, Rgb>> decodedPictures()
+{
+    std::vector<std::pair<std::string, Rgb>> pictures;
+    pictures.emplace_back("board", decodeRgb(contentOf(boardPicture)));
+    for (const char *name : sectorNames)
+        pictures.emplace_back(name, decodeRgb(sectorPicture(name)));
+    return pictures;
 }
 
 void expectWholeWindowColourBaseline(const QByteArray &file)
@@ -81,8 +125,8 @@ TEST(SectorPictures, NoTwoPicturesAreTheSame)
                 EXPECT_NE(sectorPicture(first), sectorPicture(second)) << first << " and " << second;
 }
 
-// The window writes its cell row, status line and spin button over the
-// picture; there it stays dark in every position, with nothing of the wheel.
+// The window writes its status line and spin button over the picture; there
+// it stays dark in every position, with nothing of the wheel.
 TEST(SectorPictures, OverlaidAreasStayDark)
 {
     struct Area {
@@ -90,21 +134,52 @@ TEST(SectorPictures, OverlaidAreasStayDark)
         QRect rect;
     };
     const Area areas[] = {
-        {"cell row", QRect(80, 88, 714, 82)},
         // As wide as the longest message, "Какую букву открыть?".
         {"status line", QRect(0, 200, 790, 83)},
         {"spin button", QRect(264, 624, 289, 41)},
     };
-    for (const char *name : sectorNames) {
-        const std::vector<unsigned char> rgb = decodeRgb(sectorPicture(name));
+    for (const auto &[name, rgb] : decodedPictures()) {
         ASSERT_EQ(rgb.size(), std::size_t(960 * 720 * 3)) << name;
-        for (const Area &area : areas) {
-            int brightest = 0;
-            for (int y = area.rect.top(); y <= area.rect.bottom(); ++y)
-                for (int x = area.rect.left(); x <= area.rect.right(); ++x)
-                    for (int c = 0; c < 3; ++c)
-                        brightest = std::max<int>(brightest, rgb[(std::size_t(y) * 960 + x) * 3 + c]);
-            EXPECT_LT(brightest, 100) << area.what << " in " << name << ".jpg";
+        for (const Area &area : areas)
+            EXPECT_LT(brightestIn(rgb, area.rect), 100) << area.what << " in " << name;
+    }
+}
+
+// The black cells stand in the recesses of the letter row: right round each
+// cell the recess is dark, so no blank tile shows beside a word's cell.
+TEST(LetterRow, EveryCellHidesItsWholeTile)
+{
+    for (const auto &[name, rgb] : decodedPictures()) {
+        ASSERT_FALSE(rgb.empty()) << name;
+        for (int n = 1; n <= 10; ++n) {
+            const QRect cell = cellRect(n);
+            const QRect rim[] = {
+                QRect(cell.left(), cell.top() - 1, cell.width(), 1),
+                QRect(cell.left(), cell.bottom() + 1, cell.width(), 1),
+                QRect(cell.left() - 1, cell.top(), 1, cell.height()),
+                QRect(cell.right() + 1, cell.top(), 1, cell.height()),
+            };
+            for (const QRect &edge : rim)
+                EXPECT_LT(brightestIn(rgb, edge), 50) << "round cell " << n << " in " << name;
+        }
+    }
+}
+
+// Every place of the row holds the same lit blank tile in every picture, so
+// a seven-letter word leaves three tiles like the rest, whatever the wheel shows.
+TEST(LetterRow, EveryPlaceHoldsTheSameBlankTile)
+{
+    const auto pictures = decodedPictures();
+    ASSERT_FALSE(pictures.front().second.empty()) << "board";
+    const QRect inside(4, 4, 57, 73);  // a tile's face, clear of its bevel
+    const std::array<double, 3> first = meanIn(pictures.front().second, inside.translated(cellRect(1).topLeft()));
+    EXPECT_GT(*std::max_element(first.begin(), first.end()), 80.0) << "the blank tile is not lit";
+    for (const auto &[name, rgb] : pictures) {
+        ASSERT_FALSE(rgb.empty()) << name;
+        for (int n = 1; n <= 10; ++n) {
+            const std::array<double, 3> tile = meanIn(rgb, inside.translated(cellRect(n).topLeft()));
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(tile[c], first[c], 2.0) << "tile " << n << " in " << name << ", channel " << c;
         }
     }
 }
