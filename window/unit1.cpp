@@ -198,8 +198,7 @@ void TForm1::pressCell(int n)
         &TForm1::Label6Click, &TForm1::Label7Click, &TForm1::Label8Click, &TForm1::Label9Click,
         &TForm1::Label10Click, &TForm1::Label11Click,
     };
-    const Handler handler = handlers.at(n - 1);
-    FailureGuard::run([&] { (this->*handler)(); });
+    FailureGuard::run([&] { (this->*handlers.at(n - 1))(); });
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
