@@ -145,6 +145,23 @@ def main(program_folder):
         check(opened, f"after the click cells 3 and 5 read {cells[2].name!r}, {cells[4].name!r}")
         check(("object:property-change:accessible-name", "Буква 3 из 10: О") in heard, "cell 3's change was announced")
         check(cells[0].name == "Буква 1 из 10: закрыта", f"cell 1 reads {cells[0].name!r}")
+
+        # Cell 6 opened by its press action, as a screen reader opens it; the
+        # action names the digit that opens it from the keyboard.
+        heard.clear()
+        action = cells[5].queryAction()
+        names = [action.getName(i) for i in range(action.nActions)]
+        check(names == ["Press"], f"cell 6 offers the actions {names}")
+        if "Press" in names:
+            press = names.index("Press")
+            binding = action.getKeyBinding(press)
+            check(binding == "6", f"cell 6's press is bound to {binding!r}")
+            action.doAction(press)
+            opened = wait_for(lambda: cells[5].name == "Буква 6 из 10: Ф", 10)
+            check(opened, f"after its press action cell 6 reads {cells[5].name!r}")
+            check(("object:property-change:accessible-name", "Буква 6 из 10: Ф") in heard,
+                  "cell 6's change was announced")
+            check(cells[6].name == "Буква 7 из 10: закрыта", f"cell 7 reads {cells[6].name!r}")
     finally:
         for process in (game, server):
             process.terminate()

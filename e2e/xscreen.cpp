@@ -4,8 +4,12 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
 
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 namespace {
@@ -126,13 +130,61 @@ void XScreen::click(QPoint at)
     XSync(display, False);
 }
 
+XScreen::KeyStroke XScreen::strokeFor(unsigned long keysym)
+{
+    int first = 0, last = 0, perCode = 0;
+    XDisplayKeycodes(display, &first, &last);
+    // Read fresh each time: a key given a keysym earlier must be found again.
+    KeySym *map = XGetKeyboardMapping(display, KeyCode(first), last - first + 1, &perCode);
+    KeyStroke stroke;
+    int spare = 0;
+    for (int code = first; code <= last && !stroke.code; ++code) {
+        const KeySym *syms = map + (code - first) * perCode;
+        for (int level = 0; level < 2 && level < perCode; ++level)
+            if (syms[level] == keysym)
+                stroke = {static_cast<unsigned char>(code), level == 1};
+        if (!spare && std::all_of(syms, syms + perCode, [](KeySym s) { return s == NoSymbol; }))
+            spare = code;
+    }
+    XFree(map);
+    if (stroke.code)
+        return stroke;
+    if (!spare)
+        throw std::runtime_error("the keyboard has no spare key for keysym " + std::to_string(keysym));
+
+    KeySym lower = 0, upper = 0;
+    XConvertCase(keysym, &lower, &upper);
+    KeySym levels[2] = {lower, upper};
+    XChangeKeyboardMapping(display, spare, 2, levels, 1);
+    XSync(display, False);
+    return {static_cast<unsigned char>(spare), keysym == upper && lower != upper};
+}
+
+void XScreen::tap(unsigned long keysym)
+{
+    const KeyCode code = XKeysymToKeycode(display, keysym);
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+}
+
 void XScreen::pressKey(const QString &windowTitle, unsigned long keysym)
 {
     if (const Window window = windowWithTitle(DefaultRootWindow(display), windowTitle))
         XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
-    const KeyCode code = XKeysymToKeycode(display, keysym);
-    XTestFakeKeyEvent(display, code, True, CurrentTime);
-    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    const KeyStroke stroke = strokeFor(keysym);
+    // The keypad's digits are its keys' second level, reached with Num Lock.
+    const bool numLock = stroke.shifted && IsKeypadKey(keysym);
+    const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
+    if (numLock)
+        tap(XK_Num_Lock);
+    else if (stroke.shifted)
+        XTestFakeKeyEvent(display, shift, True, CurrentTime);
+    XTestFakeKeyEvent(display, stroke.code, True, CurrentTime);
+    XTestFakeKeyEvent(display, stroke.code, False, CurrentTime);
+    if (numLock)
+        tap(XK_Num_Lock);
+    else if (stroke.shifted)
+        XTestFakeKeyEvent(display, shift, False, CurrentTime);
     XSync(display, False);
 }
 

@@ -33,8 +33,11 @@ public:
 
     void click(QPoint at);
     void moveTo(QPoint at);
-    // Gives the keyboard to the window with this title, then presses and
-    // releases the key (an X keysym such as XK_Return).
+    // Gives the keyboard to the window with this title, then types the key
+    // (an X keysym such as XK_Return) as a player would: a keysym of the
+    // shifted level with Shift held, a keypad digit with Num Lock on. A
+    // keysym the keyboard lacks, such as XK_Cyrillic_o, is first given a
+    // spare key, its capital on the key's shifted level, as a layout has it.
     void pressKey(const QString &windowTitle, unsigned long keysym);
     // Asks the window with this title to close, as its title bar's close
     // button does (WM_DELETE_WINDOW); false when there is no such window.
@@ -46,7 +49,15 @@ public:
     std::vector<QImage> windowIcons(const QString &title);
 
 private:
+    struct KeyStroke {
+        unsigned char code = 0;
+        bool shifted = false;  // the keysym is on the key's second level
+    };
+
     unsigned long windowWithTitle(unsigned long window, const QString &title);
+    KeyStroke strokeFor(unsigned long keysym);
+    // Presses and releases the key with this keysym on its first level.
+    void tap(unsigned long keysym);
 
     Display *display = nullptr;
 };

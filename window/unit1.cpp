@@ -4,9 +4,12 @@
 #include "accessibleroles.h"
 #include "accessibletexts.h"
 #include "boardpicture.h"
+#include "cellkey.h"
 #include "intervaltimer.h"
 #include "picturecontrol.h"
+#include "spinbuttonkeys.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -115,9 +118,11 @@ void TForm1::createButton()
     BitBtn1->setGeometry(264, 624, 289, 41);
     BitBtn1->setFont(windowFont("MS Sans Serif", 32, true));
     setTextColor(BitBtn1, QPalette::ButtonText, QColor(0, 128, 0));
-    // Enter and Space press the button while it has the focus, as a click does.
+    // Enter and Space press the button while it has the focus, as a click
+    // does, and no other key does.
     BitBtn1->setAutoDefault(true);
     BitBtn1->setFocusPolicy(Qt::StrongFocus);
+    new SpinButtonKeys(BitBtn1, this);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { FailureGuard::run([this] { BitBtn1Click(); }); });
 }
 
@@ -185,6 +190,17 @@ void TForm1::setStatusText(const QString &text)
     Label1->adjustSize();
 }
 
+void TForm1::pressCell(int n)
+{
+    using Handler = void (TForm1::*)();
+    static constexpr std::array<Handler, MaxCells> handlers = {
+        &TForm1::Label2Click, &TForm1::Label3Click, &TForm1::Label4Click, &TForm1::Label5Click,
+        &TForm1::Label6Click, &TForm1::Label7Click, &TForm1::Label8Click, &TForm1::Label9Click,
+        &TForm1::Label10Click, &TForm1::Label11Click,
+    };
+    FailureGuard::run([&] { (this->*handlers.at(n - 1))(); });
+}
+
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
     // A cell is clicked when the left button goes up over it.
@@ -192,19 +208,21 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         auto *mouse = static_cast<QMouseEvent *>(event);
         auto *cell = qobject_cast<QLabel *>(watched);
         if (cell && mouse->button() == Qt::LeftButton && cell->rect().contains(mouse->position().toPoint())) {
-            using Handler = void (TForm1::*)();
-            static constexpr std::array<Handler, MaxCells> handlers = {
-                &TForm1::Label2Click, &TForm1::Label3Click, &TForm1::Label4Click, &TForm1::Label5Click,
-                &TForm1::Label6Click, &TForm1::Label7Click, &TForm1::Label8Click, &TForm1::Label9Click,
-                &TForm1::Label10Click, &TForm1::Label11Click,
-            };
             const auto found = std::find(cells.begin(), cells.end(), cell);
             if (found != cells.end()) {
-                const Handler handler = handlers[found - cells.begin()];
-                FailureGuard::run([&] { (this->*handler)(); });
+                pressCell(int(found - cells.begin()) + 1);
                 return true;
             }
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::keyPressEvent(QKeyEvent *event)
+{
+    if (const int n = CellKey::cellFor(*event, puzzleBoard)) {
+        pressCell(n);
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

@@ -45,8 +45,14 @@ public:
     void Label10Click() { revealCell(9); }
     void Label11Click() { revealCell(10); }
 
+    // Opens cell n as a click on it does: its Label<n+1>Click, through the
+    // failure guard. Keys and screen readers open cells through here too.
+    void pressCell(int n);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Keys the button leaves alone: a digit or a letter opens its cell.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void createImage();

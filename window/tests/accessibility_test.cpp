@@ -168,3 +168,48 @@ TEST_F(AccessibleWindow, DescriptionFollowsThePictureOnShow)
     EXPECT_EQ(nameOf(form->Label1), "30");
     EXPECT_EQ(descriptionOf(form->Image1), sector("120"));
 }
+
+// A screen reader opens a cell through its press action, as a click does,
+// and hears the digit that opens it from the keyboard.
+TEST_F(AccessibleWindow, PressActionOpensTheCell)
+{
+    open(2);
+    QAccessibleActionInterface *cell7 = QAccessible::queryAccessibleInterface(cell(7))->actionInterface();
+    ASSERT_NE(cell7, nullptr);
+    EXPECT_EQ(cell7->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    EXPECT_EQ(cell7->keyBindingsForAction(QAccessibleActionInterface::pressAction()), QStringList{"7"});
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(cell(10))->actionInterface()->keyBindingsForAction(
+                  QAccessibleActionInterface::pressAction()),
+              QStringList{"0"});
+
+    recorder.clear();
+    cell7->doAction(QAccessibleActionInterface::pressAction());
+    for (int n = 1; n <= 10; ++n) {
+        SCOPED_TRACE(n);
+        const bool uncovered = n == 5 || n == 7;
+        EXPECT_EQ(cell(n)->text(), uncovered ? "К" : "?");
+        EXPECT_EQ(recorder.count(cell(n), QAccessible::NameChanged), uncovered ? 1 : 0);
+    }
+    EXPECT_EQ(roleOf(cell(7)), QAccessible::StaticText);
+    EXPECT_FALSE(form->Timer1->isEnabled());
+}
+
+// A failure in a cell's handler shows the error box whether the cell was
+// clicked or pressed by a screen reader, and the game goes on.
+TEST_F(AccessibleWindow, PressActionFailsAsAClickDoes)
+{
+    ErrorBoxCatcher catcher;
+    open(1);
+    // A board shorter than the row: cell 9's handler finds no cell 9.
+    puzzleBoard = PuzzleBoard(Puzzle::edition(4));
+    QTest::mouseClick(cell(9), Qt::LeftButton);
+    QAccessible::queryAccessibleInterface(cell(9))->actionInterface()->doAction(
+        QAccessibleActionInterface::pressAction());
+    ASSERT_EQ(catcher.boxes.size(), 2u);
+    EXPECT_EQ(catcher.boxes[0].text, catcher.boxes[1].text);
+    EXPECT_EQ(catcher.boxes[1].text, "cell 9 is not on a board of 7 cells.");
+
+    QAccessible::queryAccessibleInterface(cell(1))->actionInterface()->doAction(
+        QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(cell(1)->text(), "Б");
+}
