@@ -4,8 +4,11 @@
 // Faults in mid-spin: the "baraban" folder renamed away, or every sector file
 // replaced by a FIFO, truncated, or turned to garbage, while the wheel turns,
 // so the very next step meets the fault. Each gives exactly one error box
-// (a top-level window titled with the program's title), the spin stops with
-// the status line on show, and the program goes on.
+// (a top-level window titled with the program's title), the spin stops, and
+// the program goes on. A step whose picture cannot be loaded leaves the
+// status line hidden (its message over the previous sector would read as the
+// outcome); a picture found damaged at its first paint is on show, and so is
+// its step's message.
 //
 // Without a display, with a display that cannot be reached, or when the
 // display goes away under a running program, the program prints one sentence
@@ -185,9 +188,10 @@ protected:
     }
 
     // The one box: closed with Enter as a player would; no second one
-    // follows, the spin has stopped with the status line on show, and the
-    // program still answers a click on a cell.
-    void expectOneBoxThenAStoppedSpin()
+    // follows, the spin has stopped with the status line on show or hidden
+    // as given, and the program still answers a click on a cell.
+    enum class StatusLine { Hidden, OnShow };
+    void expectOneBoxThenAStoppedSpin(StatusLine status)
     {
         ASSERT_TRUE(screen->findWindow(boxTitle).has_value());
         screen->pressKey(boxTitle, XK_Return);
@@ -196,7 +200,7 @@ protected:
         EXPECT_FALSE(screen->waitForWindow(boxTitle, 1500ms).has_value()) << "a second error box";
         const GameScreen::Rest rest = window->waitForStill(10s);
         EXPECT_TRUE(rest.settled) << "the spin goes on after its failure";
-        EXPECT_TRUE(statusShown(*window));
+        EXPECT_EQ(statusShown(*window), status == StatusLine::OnShow);
 
         const QImage covered = window->cell(1);
         window->clickCell(1);
@@ -217,15 +221,15 @@ protected:
 
 } // namespace
 
-// The picture folder renamed away in mid-spin: one box, the spin stops there;
-// once the folder is back, the next spin runs to its end on a sector picture.
+// The picture folder renamed away in mid-spin: one box, the spin stops there
+// with the status line hidden; once the folder is back, the next spin runs to its end on a sector picture.
 TEST_F(FaultsOnX, PictureFolderRenamedAwayInMidSpin)
 {
     start();
     const QString away = game->folder() + QStringLiteral("/baraban.away");
     ASSERT_TRUE(faultInMidSpin([&] { ASSERT_TRUE(QDir().rename(game->pictureFolder(), away)); },
                                [&] { ASSERT_TRUE(QDir().rename(away, game->pictureFolder())); }));
-    expectOneBoxThenAStoppedSpin();
+    expectOneBoxThenAStoppedSpin(StatusLine::Hidden);
 
     ASSERT_TRUE(QDir().rename(away, game->pictureFolder()));
     window->clickSpinButton();
@@ -263,7 +267,7 @@ TEST_F(FaultsOnX, SectorFilesReplacedByFifosInMidSpin)
                 ASSERT_TRUE(QFile::rename(kept + u'/' + QFileInfo(file).fileName(), file));
             }
         }));
-    expectOneBoxThenAStoppedSpin();
+    expectOneBoxThenAStoppedSpin(StatusLine::Hidden);
 }
 
 // Every sector file truncated to half its length in mid-spin: the picture
@@ -280,7 +284,7 @@ TEST_F(FaultsOnX, SectorFilesTruncatedInMidSpin)
                 ASSERT_TRUE(QFile::resize(file, QFileInfo(file).size() / 2));
         },
         [&] { writeFiles(files, originals); }));
-    expectOneBoxThenAStoppedSpin();
+    expectOneBoxThenAStoppedSpin(StatusLine::OnShow);
 }
 
 // Every sector file overwritten with garbage in mid-spin: the header is
@@ -302,7 +306,7 @@ TEST_F(FaultsOnX, SectorFilesTurnedToGarbageInMidSpin)
             }
         },
         [&] { writeFiles(files, originals); }));
-    expectOneBoxThenAStoppedSpin();
+    expectOneBoxThenAStoppedSpin(StatusLine::Hidden);
 }
 
 namespace {
