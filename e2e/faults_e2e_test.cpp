@@ -12,7 +12,8 @@
 //
 // Without a display, with a display that cannot be reached, or when the
 // display goes away under a running program, the program prints one sentence
-// to standard error and exits with status 1, never on a signal.
+// to standard error and exits with status 1, never on a signal. A start that
+// fails for a reason of Qt's own keeps Qt's lines before the sentence.
 #include "displayfixture.h"
 #include "gamescreen.h"
 #include "picture.h"
@@ -25,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -58,8 +60,10 @@ QString program(int edition)
 // pictures, with its standard error kept for the test.
 class LaunchedGame {
 public:
-    // displayName empty: started with no DISPLAY at all.
-    LaunchedGame(const QString &programPath, const QString &displayName, bool withPictures = true)
+    // displayName empty: started with no DISPLAY at all. extra: variables
+    // set over the test's own environment.
+    LaunchedGame(const QString &programPath, const QString &displayName, bool withPictures = true,
+                 const QProcessEnvironment &extra = {})
     {
         if (!home.isValid() || !runtime.isValid())
             throw std::runtime_error("cannot make a folder for the game");
@@ -79,6 +83,7 @@ public:
         // A private runtime folder, as a desktop session gives, so Qt has
         // nothing to say about it on standard error.
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        environment.insert(extra);
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(home.path());
         process.setProcessChannelMode(QProcess::ForwardedOutputChannel);
@@ -362,6 +367,102 @@ TEST(WithoutADisplay, UnreachableDisplaySaysSoAndExitsWithStatusOne)
     EXPECT_TRUE(game.endedNormally()) << "ended on a signal";
     EXPECT_EQ(game.exitCode(), 1);
     expectOneSentence(game.standardError(), QStringLiteral("wheelword1"), QStringLiteral("\"%1\"").arg(display));
+}
+
+namespace {
+
+// A copy of Qt's X11 support library that names a library no system has, in
+// a folder of its own: with that folder on LD_LIBRARY_PATH, the xcb
+// platform plugin is found but cannot be loaded, as when a package is
+// missing.
+class XcbSupportLackingALibrary {
+public:
+    XcbSupportLackingALibrary()
+    {
+        QFile real(QLibraryInfo::path(QLibraryInfo::LibrariesPath) + QStringLiteral("/libQt6XcbQpa.so.6"));
+        if (!real.open(QIODevice::ReadOnly))
+            return;
+        QByteArray library = real.readAll();
+        const QByteArray needed("libxcb-icccm.so.4\0", 18);
+        if (library.count(needed) != 1)
+            return;
+        library.replace(needed, QByteArray("libxcb-iccXm.so.4\0", 18));
+        QFile copy(folder.filePath(QStringLiteral("libQt6XcbQpa.so.6")));
+        ok = copy.open(QIODevice::WriteOnly) && copy.write(library) == library.size();
+    }
+    bool ok = false;
+    QString path() const { return folder.path(); }
+
+private:
+    QTemporaryDir folder;
+};
+
+QProcessEnvironment variables(std::initializer_list<std::pair<const char *, QString>> values)
+{
+    QProcessEnvironment environment;
+    for (const auto &[name, value] : values)
+        environment.insert(QString::fromLatin1(name), value);
+    return environment;
+}
+
+} // namespace
+
+// A start that fails for a reason of Qt's, on a display that answers: Qt's
+// lines stand before the sentence, and the sentence names what failed.
+TEST(StartUpFailure, QtsReasonComesBeforeTheSentence)
+{
+    VirtualDisplay display;
+    XcbSupportLackingALibrary lacking;
+    ASSERT_TRUE(lacking.ok);
+    struct Case {
+        const char *what;
+        QProcessEnvironment environment;
+        QString qtSays;
+        QString sentence;
+    };
+    const Case cases[] = {
+        {"a library the xcb plugin needs is missing",
+         variables({{"LD_LIBRARY_PATH", lacking.path()}}),
+         "libxcb-iccXm.so.4: cannot open shared object file",
+         "cannot open its window, as Qt's platform plugin \"xcb\" cannot be loaded: libxcb-iccXm.so.4: cannot open "
+         "shared object file: No such file or directory."},
+        {"the platform named has no plugin",
+         variables({{"QT_QPA_PLATFORM", "nonesuch"}}),
+         "Could not find the Qt platform plugin \"nonesuch\"",
+         "cannot open its window, as Qt's platform plugin \"nonesuch\" cannot be found."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        LaunchedGame game(program(1), display.name(), true, c.environment);
+        ASSERT_TRUE(game.waitForEnd(30s));
+        EXPECT_TRUE(game.endedNormally()) << "ended on a signal";
+        EXPECT_EQ(game.exitCode(), 1);
+        const QString standardError = game.standardError();
+        QStringList lines = standardError.split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_GE(lines.size(), 2) << standardError.toStdString();
+        EXPECT_EQ(lines.takeLast(), QStringLiteral("wheelword1: ") + c.sentence) << standardError.toStdString();
+        EXPECT_TRUE(lines.join(u'\n').contains(c.qtSays)) << standardError.toStdString();
+        EXPECT_FALSE(standardError.contains(QStringLiteral("loaded library"))) << "the loader's chatter is shown";
+    }
+}
+
+// With QT_DEBUG_PLUGINS set, Qt's account of the start passes, and the
+// sentence still ends it.
+TEST(StartUpFailure, DebuggingPluginsShowsQtsLines)
+{
+    const QString display = unusedDisplay();
+    LaunchedGame game(program(1), display, true, variables({{"QT_DEBUG_PLUGINS", "1"}}));
+    ASSERT_TRUE(game.waitForEnd(30s));
+    EXPECT_TRUE(game.endedNormally()) << "ended on a signal";
+    EXPECT_EQ(game.exitCode(), 1);
+    const QString standardError = game.standardError();
+    QStringList lines = standardError.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.takeLast(), QStringLiteral("wheelword1: cannot open its window, as the display \"%1\" cannot be reached.")
+                                    .arg(display));
+    const QString qtSaid = lines.join(u'\n');
+    EXPECT_TRUE(qtSaid.contains(QStringLiteral("could not connect to display %1").arg(display))) << qtSaid.toStdString();
+    EXPECT_TRUE(qtSaid.contains(QStringLiteral("libqxcb.so"))) << qtSaid.toStdString();
 }
 
 // The X server killed under a running program, at rest, in mid-spin and with
