@@ -203,9 +203,17 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return !screen->findWindow(boxTitle).has_value(); }, 10s));
         // A second failure would have queued behind the first box and open now.
         EXPECT_FALSE(screen->waitForWindow(boxTitle, 1500ms).has_value()) << "a second error box";
-        const GameScreen::Rest rest = window->waitForStill(10s);
-        EXPECT_TRUE(rest.settled) << "the spin goes on after its failure";
-        EXPECT_EQ(statusShown(*window), status == StatusLine::OnShow);
+        if (status == StatusLine::OnShow) {
+            const GameScreen::Rest rest = window->waitForStill(10s);
+            EXPECT_TRUE(rest.settled) << "the spin goes on after its failure";
+            EXPECT_TRUE(statusShown(*window));
+        } else {
+            // The slowest spin steps every 250 ms: a second without a change
+            // is a stopped wheel.
+            const QImage stopped = window->window();
+            EXPECT_FALSE(waitUntil([&] { return window->window() != stopped; }, 1s)) << "the spin goes on after its failure";
+            EXPECT_FALSE(statusShown(*window)) << "the status line claims an outcome";
+        }
 
         const QImage covered = window->cell(1);
         window->clickCell(1);

@@ -22,7 +22,11 @@ namespace {
 QByteArray programName = "wheelword";
 std::atomic<bool> platformStarted = false;
 std::mutex heldBackLock;
-QStringList heldBack;
+struct HeldBackLine {
+    QString message;    // as Qt said it
+    QString formatted;  // as it is printed
+};
+QList<HeldBackLine> heldBack;
 QList<StartFailure::Line> startLines;
 QtMessageHandler passOn = nullptr;
 QLoggingCategory::CategoryFilter previousFilter = nullptr;
@@ -76,7 +80,7 @@ bool worthShowing(const QMessageLogContext &context, const QString &message)
 // and the sentence says what failed.
 [[noreturn]] void endTheStart(const QString &fatalLine)
 {
-    QStringList lines;
+    QList<HeldBackLine> lines;
     QList<StartFailure::Line> said;
     {
         const std::lock_guard lock(heldBackLock);
@@ -87,8 +91,8 @@ bool worthShowing(const QMessageLogContext &context, const QString &message)
     if (failure.onlyForWantOfADisplay())
         OrderlyEnd::stop(OrderlyEnd::noDisplaySentence());
     if (!passThrough) {
-        for (const QString &line : lines)
-            std::fprintf(stderr, "%s\n", qPrintable(line));
+        for (const HeldBackLine &line : lines)
+            std::fprintf(stderr, "%s\n", qPrintable(line.formatted));
         std::fprintf(stderr, "%s\n", qPrintable(fatalLine));
     }
     OrderlyEnd::stop(failure.sentence());
@@ -110,7 +114,7 @@ void handleMessage(QtMsgType type, const QMessageLogContext &context, const QStr
                 if (type != QtFatalMsg)
                     passOn(type, context, message);
             } else if (type != QtFatalMsg && worthShowing(context, message)) {
-                heldBack.append(qFormatLogMessage(type, context, message));
+                heldBack.append({message, qFormatLogMessage(type, context, message)});
             }
         }
     }
@@ -162,17 +166,25 @@ OrderlyEnd::OrderlyEnd(int argc, char **argv)
 
 void OrderlyEnd::started()
 {
-    QStringList messages;
+    QList<HeldBackLine> lines;
     {
         const std::lock_guard lock(heldBackLock);
         platformStarted = true;
-        messages.swap(heldBack);
+        lines.swap(heldBack);
         startLines.clear();
     }
     // The library loader's debug lines go back to what was asked for.
     QLoggingCategory::installFilter(previousFilter);
-    for (const QString &message : messages)
-        std::fprintf(stderr, "%s\n", qPrintable(message));
+    // On a Wayland session without XWayland the game's own first try, X11,
+    // fails as it should: what X11 said of it is no news to anyone.
+    const bool xcbTriedFirst = environment("QT_QPA_PLATFORM") == QLatin1String(PlatformChoice::onWayland)
+        && QGuiApplication::platformName() != QStringLiteral("xcb");
+    for (const HeldBackLine &line : lines) {
+        const bool ofXcbsTry = line.message.startsWith(QStringLiteral("could not connect to display"))
+            || line.message.contains(QStringLiteral("Qt platform plugin \"xcb\""));
+        if (!(xcbTriedFirst && ofXcbsTry))
+            std::fprintf(stderr, "%s\n", qPrintable(line.formatted));
+    }
 }
 
 void OrderlyEnd::stop(const QString &sentence)
