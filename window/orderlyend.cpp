@@ -107,27 +107,25 @@ void handleMessage(QtMsgType type, const QMessageLogContext &context, const QStr
         || message.startsWith(QStringLiteral("The Wayland connection broke")))
         OrderlyEnd::stop(OrderlyEnd::lostDisplaySentence());
     if (!platformStarted) {
-        const std::lock_guard lock(heldBackLock);
+        std::unique_lock lock(heldBackLock);
         if (!platformStarted) {
             startLines.append({QString::fromLatin1(context.category), message});
-            if (passThrough) {
-                if (type != QtFatalMsg)
+            if (type != QtFatalMsg) {
+                if (passThrough)
                     passOn(type, context, message);
-            } else if (type != QtFatalMsg && worthShowing(context, message)) {
-                heldBack.append({message, qFormatLogMessage(type, context, message)});
+                else if (worthShowing(context, message))
+                    heldBack.append({message, qFormatLogMessage(type, context, message)});
+                return;
             }
-        }
-    }
-    if (type == QtFatalMsg) {
-        if (!platformStarted) {
+            lock.unlock();
+            const QString fatalLine = qFormatLogMessage(type, context, message);
             if (passThrough)
-                std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
-            endTheStart(qFormatLogMessage(type, context, message));
+                std::fprintf(stderr, "%s\n", qPrintable(fatalLine));
+            endTheStart(fatalLine);
         }
-        OrderlyEnd::stop(QStringLiteral("the game ends on a fatal error: ") + oneLine(message));
     }
-    if (!platformStarted)
-        return;
+    if (type == QtFatalMsg)
+        OrderlyEnd::stop(QStringLiteral("the game ends on a fatal error: ") + oneLine(message));
     passOn(type, context, message);
 }
 
