@@ -18,10 +18,13 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries the programs link come from dpkg-shlibdeps. Qt loads its
-# platform plugins at run time, where dpkg-shlibdeps cannot see them, and
-# the window's fonts come out as Liberation Sans.
+# platform plugins at run time, where dpkg-shlibdeps cannot see them: the
+# X11 one (xcb) comes with libqt6gui6, which the programs link anyway; the
+# Wayland one with qt6-wayland, needed only where a Wayland session has no
+# XWayland. The window's fonts come out as Liberation Sans.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

@@ -4,12 +4,16 @@
 // Faults in mid-spin: the "baraban" folder renamed away, or every sector file
 // replaced by a FIFO, truncated, or turned to garbage, while the wheel turns,
 // so the very next step meets the fault. Each gives exactly one error box
-// (a top-level window titled with the program's title), the spin stops with
-// the status line on show, and the program goes on.
+// (a top-level window titled with the program's title), the spin stops, and
+// the program goes on. A step whose picture cannot be loaded leaves the
+// status line hidden (its message over the previous sector would read as the
+// outcome); a picture found damaged at its first paint is on show, and so is
+// its step's message.
 //
 // Without a display, with a display that cannot be reached, or when the
 // display goes away under a running program, the program prints one sentence
-// to standard error and exits with status 1, never on a signal.
+// to standard error and exits with status 1, never on a signal. A start that
+// fails for a reason of Qt's own keeps Qt's lines before the sentence.
 #include "displayfixture.h"
 #include "gamescreen.h"
 #include "picture.h"
@@ -22,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -55,8 +60,10 @@ QString program(int edition)
 // pictures, with its standard error kept for the test.
 class LaunchedGame {
 public:
-    // displayName empty: started with no DISPLAY at all.
-    LaunchedGame(const QString &programPath, const QString &displayName, bool withPictures = true)
+    // displayName empty: started with no DISPLAY at all. extra: variables
+    // set over the test's own environment.
+    LaunchedGame(const QString &programPath, const QString &displayName, bool withPictures = true,
+                 const QProcessEnvironment &extra = {})
     {
         if (!home.isValid() || !runtime.isValid())
             throw std::runtime_error("cannot make a folder for the game");
@@ -76,6 +83,7 @@ public:
         // A private runtime folder, as a desktop session gives, so Qt has
         // nothing to say about it on standard error.
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        environment.insert(extra);
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(home.path());
         process.setProcessChannelMode(QProcess::ForwardedOutputChannel);
@@ -185,18 +193,27 @@ protected:
     }
 
     // The one box: closed with Enter as a player would; no second one
-    // follows, the spin has stopped with the status line on show, and the
-    // program still answers a click on a cell.
-    void expectOneBoxThenAStoppedSpin()
+    // follows, the spin has stopped with the status line on show or hidden
+    // as given, and the program still answers a click on a cell.
+    enum class StatusLine { Hidden, OnShow };
+    void expectOneBoxThenAStoppedSpin(StatusLine status)
     {
         ASSERT_TRUE(screen->findWindow(boxTitle).has_value());
         screen->pressKey(boxTitle, XK_Return);
         EXPECT_TRUE(waitUntil([&] { return !screen->findWindow(boxTitle).has_value(); }, 10s));
         // A second failure would have queued behind the first box and open now.
         EXPECT_FALSE(screen->waitForWindow(boxTitle, 1500ms).has_value()) << "a second error box";
-        const GameScreen::Rest rest = window->waitForStill(10s);
-        EXPECT_TRUE(rest.settled) << "the spin goes on after its failure";
-        EXPECT_TRUE(statusShown(*window));
+        if (status == StatusLine::OnShow) {
+            const GameScreen::Rest rest = window->waitForStill(10s);
+            EXPECT_TRUE(rest.settled) << "the spin goes on after its failure";
+            EXPECT_TRUE(statusShown(*window));
+        } else {
+            // The slowest spin steps every 250 ms: a second without a change
+            // is a stopped wheel.
+            const QImage stopped = window->window();
+            EXPECT_FALSE(waitUntil([&] { return window->window() != stopped; }, 1s)) << "the spin goes on after its failure";
+            EXPECT_FALSE(statusShown(*window)) << "the status line claims an outcome";
+        }
 
         const QImage covered = window->cell(1);
         window->clickCell(1);
@@ -217,15 +234,15 @@ protected:
 
 } // namespace
 
-// The picture folder renamed away in mid-spin: one box, the spin stops there;
-// once the folder is back, the next spin runs to its end on a sector picture.
+// The picture folder renamed away in mid-spin: one box, the spin stops there
+// with the status line hidden; once the folder is back, the next spin runs to its end on a sector picture.
 TEST_F(FaultsOnX, PictureFolderRenamedAwayInMidSpin)
 {
     start();
     const QString away = game->folder() + QStringLiteral("/baraban.away");
     ASSERT_TRUE(faultInMidSpin([&] { ASSERT_TRUE(QDir().rename(game->pictureFolder(), away)); },
                                [&] { ASSERT_TRUE(QDir().rename(away, game->pictureFolder())); }));
-    expectOneBoxThenAStoppedSpin();
+    expectOneBoxThenAStoppedSpin(StatusLine::Hidden);
 
     ASSERT_TRUE(QDir().rename(away, game->pictureFolder()));
     window->clickSpinButton();
@@ -263,7 +280,7 @@ TEST_F(FaultsOnX, SectorFilesReplacedByFifosInMidSpin)
                 ASSERT_TRUE(QFile::rename(kept + u'/' + QFileInfo(file).fileName(), file));
             }
         }));
-    expectOneBoxThenAStoppedSpin();
+    expectOneBoxThenAStoppedSpin(StatusLine::Hidden);
 }
 
 // Every sector file truncated to half its length in mid-spin: the picture
@@ -280,7 +297,7 @@ TEST_F(FaultsOnX, SectorFilesTruncatedInMidSpin)
                 ASSERT_TRUE(QFile::resize(file, QFileInfo(file).size() / 2));
         },
         [&] { writeFiles(files, originals); }));
-    expectOneBoxThenAStoppedSpin();
+    expectOneBoxThenAStoppedSpin(StatusLine::OnShow);
 }
 
 // Every sector file overwritten with garbage in mid-spin: the header is
@@ -302,7 +319,7 @@ TEST_F(FaultsOnX, SectorFilesTurnedToGarbageInMidSpin)
             }
         },
         [&] { writeFiles(files, originals); }));
-    expectOneBoxThenAStoppedSpin();
+    expectOneBoxThenAStoppedSpin(StatusLine::Hidden);
 }
 
 namespace {
@@ -358,6 +375,102 @@ TEST(WithoutADisplay, UnreachableDisplaySaysSoAndExitsWithStatusOne)
     EXPECT_TRUE(game.endedNormally()) << "ended on a signal";
     EXPECT_EQ(game.exitCode(), 1);
     expectOneSentence(game.standardError(), QStringLiteral("wheelword1"), QStringLiteral("\"%1\"").arg(display));
+}
+
+namespace {
+
+// A copy of Qt's X11 support library that names a library no system has, in
+// a folder of its own: with that folder on LD_LIBRARY_PATH, the xcb
+// platform plugin is found but cannot be loaded, as when a package is
+// missing.
+class XcbSupportLackingALibrary {
+public:
+    XcbSupportLackingALibrary()
+    {
+        QFile real(QLibraryInfo::path(QLibraryInfo::LibrariesPath) + QStringLiteral("/libQt6XcbQpa.so.6"));
+        if (!real.open(QIODevice::ReadOnly))
+            return;
+        QByteArray library = real.readAll();
+        const QByteArray needed("libxcb-icccm.so.4\0", 18);
+        if (library.count(needed) != 1)
+            return;
+        library.replace(needed, QByteArray("libxcb-iccXm.so.4\0", 18));
+        QFile copy(folder.filePath(QStringLiteral("libQt6XcbQpa.so.6")));
+        ok = copy.open(QIODevice::WriteOnly) && copy.write(library) == library.size();
+    }
+    bool ok = false;
+    QString path() const { return folder.path(); }
+
+private:
+    QTemporaryDir folder;
+};
+
+QProcessEnvironment variables(std::initializer_list<std::pair<const char *, QString>> values)
+{
+    QProcessEnvironment environment;
+    for (const auto &[name, value] : values)
+        environment.insert(QString::fromLatin1(name), value);
+    return environment;
+}
+
+} // namespace
+
+// A start that fails for a reason of Qt's, on a display that answers: Qt's
+// lines stand before the sentence, and the sentence names what failed.
+TEST(StartUpFailure, QtsReasonComesBeforeTheSentence)
+{
+    VirtualDisplay display;
+    XcbSupportLackingALibrary lacking;
+    ASSERT_TRUE(lacking.ok);
+    struct Case {
+        const char *what;
+        QProcessEnvironment environment;
+        QString qtSays;
+        QString sentence;
+    };
+    const Case cases[] = {
+        {"a library the xcb plugin needs is missing",
+         variables({{"LD_LIBRARY_PATH", lacking.path()}}),
+         "libxcb-iccXm.so.4: cannot open shared object file",
+         "cannot open its window, as Qt's platform plugin \"xcb\" cannot be loaded: libxcb-iccXm.so.4: cannot open "
+         "shared object file: No such file or directory."},
+        {"the platform named has no plugin",
+         variables({{"QT_QPA_PLATFORM", "nonesuch"}}),
+         "Could not find the Qt platform plugin \"nonesuch\"",
+         "cannot open its window, as Qt's platform plugin \"nonesuch\" cannot be found."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        LaunchedGame game(program(1), display.name(), true, c.environment);
+        ASSERT_TRUE(game.waitForEnd(30s));
+        EXPECT_TRUE(game.endedNormally()) << "ended on a signal";
+        EXPECT_EQ(game.exitCode(), 1);
+        const QString standardError = game.standardError();
+        QStringList lines = standardError.split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_GE(lines.size(), 2) << standardError.toStdString();
+        EXPECT_EQ(lines.takeLast(), QStringLiteral("wheelword1: ") + c.sentence) << standardError.toStdString();
+        EXPECT_TRUE(lines.join(u'\n').contains(c.qtSays)) << standardError.toStdString();
+        EXPECT_FALSE(standardError.contains(QStringLiteral("loaded library"))) << "the loader's chatter is shown";
+    }
+}
+
+// With QT_DEBUG_PLUGINS set, Qt's account of the start passes, and the
+// sentence still ends it.
+TEST(StartUpFailure, DebuggingPluginsShowsQtsLines)
+{
+    const QString display = unusedDisplay();
+    LaunchedGame game(program(1), display, true, variables({{"QT_DEBUG_PLUGINS", "1"}}));
+    ASSERT_TRUE(game.waitForEnd(30s));
+    EXPECT_TRUE(game.endedNormally()) << "ended on a signal";
+    EXPECT_EQ(game.exitCode(), 1);
+    const QString standardError = game.standardError();
+    QStringList lines = standardError.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.takeLast(), QStringLiteral("wheelword1: cannot open its window, as the display \"%1\" cannot be reached.")
+                                    .arg(display));
+    const QString qtSaid = lines.join(u'\n');
+    EXPECT_TRUE(qtSaid.contains(QStringLiteral("could not connect to display %1").arg(display))) << qtSaid.toStdString();
+    EXPECT_TRUE(qtSaid.contains(QStringLiteral("libqxcb.so"))) << qtSaid.toStdString();
 }
 
 // The X server killed under a running program, at rest, in mid-spin and with

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "orderlyend.h"
+#include "platformchoice.h"
 
 #include <QApplication>
 #include <QPoint>
@@ -37,6 +38,8 @@ public:
 private:
     // Before the QApplication: a platform that cannot start ends in order.
     OrderlyEnd orderlyEnd;
+    // Before the QApplication too: the platform it starts.
+    PlatformChoice platformChoice;
     QApplication app;
     std::unique_ptr<TForm1> form;
 };

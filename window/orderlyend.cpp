@@ -1,6 +1,11 @@
 #include "orderlyend.h"
 
+#include "platformchoice.h"
+#include "startfailure.h"
+
 #include <QByteArray>
+#include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QStringList>
 #include <QtGlobal>
 
@@ -17,12 +22,32 @@ namespace {
 QByteArray programName = "wheelword";
 std::atomic<bool> platformStarted = false;
 std::mutex heldBackLock;
-QStringList heldBack;
+struct HeldBackLine {
+    QString message;    // as Qt said it
+    QString formatted;  // as it is printed
+};
+QList<HeldBackLine> heldBack;
+QList<StartFailure::Line> startLines;
 QtMessageHandler passOn = nullptr;
+QLoggingCategory::CategoryFilter previousFilter = nullptr;
+// The library loader's category, asked for its debug lines while the
+// platform starts: they name the library a platform plugin lacks.
+const char *const libraryCategory = "qt.core.library";
+std::atomic<bool> libraryLinesAskedFor = false;
+// With QT_DEBUG_PLUGINS set, whoever runs the game wants Qt's own account
+// of the start: nothing is held back.
+bool passThrough = false;
 
 QString environment(const char *name)
 {
     return QString::fromLocal8Bit(qgetenv(name));
+}
+
+// The Wayland display a client connects to, as libwayland picks it.
+QString waylandDisplay()
+{
+    const QString display = environment("WAYLAND_DISPLAY");
+    return display.isEmpty() ? QStringLiteral("wayland-0") : display;
 }
 
 QString oneLine(QString text)
@@ -33,24 +58,74 @@ QString oneLine(QString text)
     return text;
 }
 
+void filterCategory(QLoggingCategory *category)
+{
+    if (previousFilter)
+        previousFilter(category);
+    if (!platformStarted && !passThrough && qstrcmp(category->categoryName(), libraryCategory) == 0) {
+        libraryLinesAskedFor = category->isDebugEnabled();
+        category->setEnabled(QtDebugMsg, true);
+    }
+}
+
+bool worthShowing(const QMessageLogContext &context, const QString &message)
+{
+    if (libraryLinesAskedFor || qstrcmp(context.category, libraryCategory) != 0)
+        return true;
+    return message.contains(QStringLiteral("cannot load"));
+}
+
+// The platform did not start. A start that failed only for want of a
+// display gets the one sentence; any other reason Qt gave is printed first,
+// and the sentence says what failed.
+[[noreturn]] void endTheStart(const QString &fatalLine)
+{
+    QList<HeldBackLine> lines;
+    QList<StartFailure::Line> said;
+    {
+        const std::lock_guard lock(heldBackLock);
+        lines.swap(heldBack);
+        said = startLines;
+    }
+    const StartFailure failure(said);
+    if (failure.onlyForWantOfADisplay())
+        OrderlyEnd::stop(OrderlyEnd::noDisplaySentence());
+    if (!passThrough) {
+        for (const HeldBackLine &line : lines)
+            std::fprintf(stderr, "%s\n", qPrintable(line.formatted));
+        std::fprintf(stderr, "%s\n", qPrintable(fatalLine));
+    }
+    OrderlyEnd::stop(failure.sentence());
+}
+
 void handleMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     // Qt's xcb platform says this when the X server goes away, then exits
     // from wherever it stands, which can tear the program down in disorder.
-    if (message.startsWith(QStringLiteral("The X11 connection broke")))
+    // Its Wayland platform does the same when the compositor goes.
+    if (message.startsWith(QStringLiteral("The X11 connection broke"))
+        || message.startsWith(QStringLiteral("The Wayland connection broke")))
         OrderlyEnd::stop(OrderlyEnd::lostDisplaySentence());
-    if (type == QtFatalMsg) {
-        if (!platformStarted)
-            OrderlyEnd::stop(OrderlyEnd::noDisplaySentence());
-        OrderlyEnd::stop(QStringLiteral("the game ends on a fatal error: ") + oneLine(message));
-    }
     if (!platformStarted) {
-        const std::lock_guard lock(heldBackLock);
+        std::unique_lock lock(heldBackLock);
         if (!platformStarted) {
-            heldBack.append(qFormatLogMessage(type, context, message));
-            return;
+            startLines.append({QString::fromLatin1(context.category), message});
+            if (type != QtFatalMsg) {
+                if (passThrough)
+                    passOn(type, context, message);
+                else if (worthShowing(context, message))
+                    heldBack.append({message, qFormatLogMessage(type, context, message)});
+                return;
+            }
+            lock.unlock();
+            const QString fatalLine = qFormatLogMessage(type, context, message);
+            if (passThrough)
+                std::fprintf(stderr, "%s\n", qPrintable(fatalLine));
+            endTheStart(fatalLine);
         }
     }
+    if (type == QtFatalMsg)
+        OrderlyEnd::stop(QStringLiteral("the game ends on a fatal error: ") + oneLine(message));
     passOn(type, context, message);
 }
 
@@ -81,20 +156,33 @@ OrderlyEnd::OrderlyEnd(int argc, char **argv)
         path = argv[0];
     if (!path.isEmpty())
         programName = path.mid(path.lastIndexOf('/') + 1);
+    passThrough = qEnvironmentVariableIsSet("QT_DEBUG_PLUGINS");
     passOn = qInstallMessageHandler(handleMessage);
+    previousFilter = QLoggingCategory::installFilter(filterCategory);
     std::set_terminate(handleTerminate);
 }
 
 void OrderlyEnd::started()
 {
-    QStringList messages;
+    QList<HeldBackLine> lines;
     {
         const std::lock_guard lock(heldBackLock);
         platformStarted = true;
-        messages.swap(heldBack);
+        lines.swap(heldBack);
+        startLines.clear();
     }
-    for (const QString &message : messages)
-        std::fprintf(stderr, "%s\n", qPrintable(message));
+    // The library loader's debug lines go back to what was asked for.
+    QLoggingCategory::installFilter(previousFilter);
+    // On a Wayland session without XWayland the game's own first try, X11,
+    // fails as it should: what X11 said of it is no news to anyone.
+    const bool xcbTriedFirst = environment("QT_QPA_PLATFORM") == QLatin1String(PlatformChoice::onWayland)
+        && QGuiApplication::platformName() != QStringLiteral("xcb");
+    for (const HeldBackLine &line : lines) {
+        const bool ofXcbsTry = line.message.startsWith(QStringLiteral("could not connect to display"))
+            || line.message.contains(QStringLiteral("Qt platform plugin \"xcb\""));
+        if (!(xcbTriedFirst && ofXcbsTry))
+            std::fprintf(stderr, "%s\n", qPrintable(line.formatted));
+    }
 }
 
 void OrderlyEnd::stop(const QString &sentence)
@@ -107,8 +195,14 @@ void OrderlyEnd::stop(const QString &sentence)
 
 QString OrderlyEnd::noDisplaySentence()
 {
-    const QString platform = environment("QT_QPA_PLATFORM").section(u':', 0, 0);
     const QString display = environment("DISPLAY");
+    if (environment("QT_QPA_PLATFORM") == QLatin1String(PlatformChoice::onWayland)) {
+        const QString x = display.isEmpty() ? QStringLiteral("there is no X display (DISPLAY is not set)")
+                                            : QStringLiteral("the X display \"%1\" cannot be reached").arg(display);
+        return QStringLiteral("cannot open its window: %1, nor can the Wayland display \"%2\"")
+            .arg(x, waylandDisplay());
+    }
+    const QString platform = environment("QT_QPA_PLATFORM").section(u':', 0, 0);
     if (!platform.isEmpty() && platform != QStringLiteral("xcb"))
         return QStringLiteral("cannot open its window, as the Qt platform \"%1\" does not start").arg(platform);
     if (display.isEmpty())
@@ -118,7 +212,8 @@ QString OrderlyEnd::noDisplaySentence()
 
 QString OrderlyEnd::lostDisplaySentence()
 {
-    const QString display = environment("DISPLAY");
+    const QString display =
+        QGuiApplication::platformName() == QStringLiteral("wayland") ? waylandDisplay() : environment("DISPLAY");
     return display.isEmpty() ? QStringLiteral("the connection to the display was lost, so the game ends")
                              : QStringLiteral("the connection to the display \"%1\" was lost, so the game ends").arg(display);
 }

@@ -73,8 +73,8 @@ void TForm1::createImage()
     Image1->setPicture(loadBoardPicture());
     Image1->setAccessibleName(AccessibleTexts::wheelName());
     Image1->setAccessibleDescription(AccessibleTexts::boardDescription());
-    // A picture found broken at its first paint ends the spin, as a picture
-    // that fails to load does.
+    // A picture found broken at its first paint ends the spin. That picture
+    // is itself on show, so the status line shows its step's message.
     connect(Image1, &PictureControl::drawFailed, this, [this](const QString &message) {
         stopSpin();
         FailureGuard::showError(message);
@@ -130,8 +130,10 @@ void TForm1::createTimer()
 {
     Timer1 = new IntervalTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
+    // A step whose picture fails stops the spin with the status line still
+    // hidden: its message over the previous sector would read as the outcome.
     connect(Timer1, &IntervalTimer::timeout, this,
-            [this] { FailureGuard::run([this] { Timer1Timer(); }, [this] { stopSpin(); }); });
+            [this] { FailureGuard::run([this] { Timer1Timer(); }, [this] { Timer1->setEnabled(false); }); });
 }
 
 void TForm1::FormCreate()

@@ -1,8 +1,9 @@
 # Builds the Debian package into a scratch folder and fails unless lintian
 # finds neither an error nor a warning in it, and its control fields say
 # what a game's package should.
-#   cmake -DCPACK=<cpack> -DLINTIAN=<lintian> -DDPKG_DEB=<dpkg-deb>
-#         -DBUILD_DIR=<build> -DWORK_DIR=<scratch folder> -P lintpackage.cmake
+#   cmake -DCPACK=<cpack> -DLINTIAN=<lintian> -DDPKG_DEB=<dpkg-deb> -DDPKG=<dpkg>
+#         -DXCB_PLUGIN=<Qt's libqxcb.so> -DBUILD_DIR=<build> -DWORK_DIR=<scratch folder>
+#         -P lintpackage.cmake
 file(REMOVE_RECURSE ${WORK_DIR})
 execute_process(
   COMMAND ${CPACK} --config ${BUILD_DIR}/CPackConfig.cmake -B ${WORK_DIR}
@@ -21,13 +22,22 @@ if(failed)
   message(FATAL_ERROR "lintian reports errors or warnings")
 endif()
 
-execute_process(COMMAND ${DPKG_DEB} --field ${packages} Section Depends
+execute_process(COMMAND ${DPKG_DEB} --field ${packages} Section Depends Recommends
   OUTPUT_VARIABLE fields COMMAND_ERROR_IS_FATAL ANY)
-# Depends: what dpkg-shlibdeps found (the Qt libraries among them) and the fonts.
-foreach(expected IN ITEMS "Section: games" "fonts-liberation2" "libqt6widgets6" "libjpeg62-turbo")
-  string(FIND "${fields}" "${expected}" at)
-  if(at EQUAL -1)
+# The package that holds Qt's X11 platform plugin on this system, such as
+# "libqt6gui6:amd64: /usr/lib/.../libqxcb.so".
+execute_process(COMMAND ${DPKG} -S ${XCB_PLUGIN} OUTPUT_VARIABLE owner COMMAND_ERROR_IS_FATAL ANY)
+string(REGEX REPLACE "[:,].*" "" xcbPackage "${owner}")
+# Depends: what dpkg-shlibdeps found (the Qt libraries among them, the X11
+# plugin's package too) and the fonts; Wayland's plugin is recommended.
+foreach(expected IN ITEMS "Section: games" "Depends: [^\n]*fonts-liberation2" "Depends: [^\n]*libqt6widgets6"
+                          "Depends: [^\n]*libjpeg62-turbo" "Depends: [^\n]*${xcbPackage}[ ,\n]"
+                          "Recommends: qt6-wayland\n")
+  if(NOT "${fields}\n" MATCHES "${expected}")
     message(FATAL_ERROR "the control fields lack \"${expected}\":\n${fields}")
   endif()
 endforeach()
+if(fields MATCHES "qt6-qpa-plugins")
+  message(FATAL_ERROR "qt6-qpa-plugins holds neither the X11 nor the Wayland plugin:\n${fields}")
+endif()
 file(REMOVE_RECURSE ${WORK_DIR})

@@ -1,5 +1,8 @@
 #include "orderlyend.h"
 
+#include "platformchoice.h"
+#include "startfailure.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -49,4 +52,100 @@ TEST(OrderlyEnd, SentenceForAnotherPlatform)
 {
     EnvironmentValue platform("QT_QPA_PLATFORM", "wayland");
     EXPECT_EQ(OrderlyEnd::noDisplaySentence(), "cannot open its window, as the Qt platform \"wayland\" does not start");
+}
+
+// Our own choice on a Wayland session failed: neither X nor Wayland answered.
+TEST(OrderlyEnd, SentenceWhenNeitherXNorWaylandAnswers)
+{
+    EnvironmentValue platform("QT_QPA_PLATFORM", PlatformChoice::onWayland);
+    EnvironmentValue wayland("WAYLAND_DISPLAY", "wayland-7");
+    {
+        EnvironmentValue display("DISPLAY", nullptr);
+        EXPECT_EQ(OrderlyEnd::noDisplaySentence(),
+                  "cannot open its window: there is no X display (DISPLAY is not set), nor can the Wayland display "
+                  "\"wayland-7\"");
+    }
+    EnvironmentValue display("DISPLAY", ":9");
+    EXPECT_EQ(OrderlyEnd::noDisplaySentence(),
+              "cannot open its window: the X display \":9\" cannot be reached, nor can the Wayland display \"wayland-7\"");
+}
+
+// Qt's lines from failed starts, as Qt 6.4 words them: only a display out of
+// reach gets the plain sentence; any other reason is named.
+TEST(StartFailure, ReadsWhatQtSaid)
+{
+    const QString library = QStringLiteral(
+        "\"/usr/lib/qt6/plugins/platforms/libqxcb.so\" cannot load: Cannot load library "
+        "/usr/lib/qt6/plugins/platforms/libqxcb.so: (libxcb-icccm.so.4: cannot open shared object file: No such file "
+        "or directory)");
+    const StartFailure::Line notConnected{"qt.qpa.xcb", "could not connect to display :77"};
+    const StartFailure::Line xcbNotLoaded{"qt.qpa.plugin",
+                                          "Could not load the Qt platform plugin \"xcb\" in \"\" even though it was found."};
+    const StartFailure::Line waylandNotLoaded{
+        "qt.qpa.plugin", "Could not load the Qt platform plugin \"wayland\" in \"\" even though it was found."};
+    struct Case {
+        const char *what;
+        QList<StartFailure::Line> lines;
+        bool onlyTheDisplay;
+        QString sentence;
+    };
+    const Case cases[] = {
+        {"X server out of reach", {notConnected, xcbNotLoaded}, true, {}},
+        {"X then Wayland out of reach",
+         {notConnected, xcbNotLoaded, {"default", "Failed to create wl_display (No such file or directory)"}, waylandNotLoaded},
+         true,
+         {}},
+        {"a library the plugin needs is missing",
+         {{"qt.core.library", library}, xcbNotLoaded},
+         false,
+         "cannot open its window, as Qt's platform plugin \"xcb\" cannot be loaded: libxcb-icccm.so.4: cannot open "
+         "shared object file: No such file or directory"},
+        {"the xcb library fails, then Wayland is out of reach",
+         {{"qt.core.library", library}, xcbNotLoaded, waylandNotLoaded},
+         false,
+         "cannot open its window, as Qt's platform plugin \"xcb\" cannot be loaded: libxcb-icccm.so.4: cannot open "
+         "shared object file: No such file or directory"},
+        {"no such plugin",
+         {{"qt.qpa.plugin", "Could not find the Qt platform plugin \"xcb\" in \"/nowhere\""}},
+         false,
+         "cannot open its window, as Qt's platform plugin \"xcb\" cannot be found"},
+        {"the library loads, and the reason stays unsaid", {{"qt.core.library", library.left(60)}, xcbNotLoaded}, true, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const StartFailure failure(c.lines);
+        EXPECT_EQ(failure.onlyForWantOfADisplay(), c.onlyTheDisplay);
+        if (!c.onlyTheDisplay)
+            EXPECT_EQ(failure.sentence(), c.sentence);
+    }
+}
+
+// The game asks for X11 first on a Wayland session only when the user named
+// no platform; elsewhere it leaves Qt's choice alone.
+TEST(PlatformChoice, XFirstOnAWaylandSessionUnlessTheUserChose)
+{
+    struct Case {
+        const char *what;
+        const char *platform;
+        const char *sessionType;
+        const char *waylandDisplay;
+        bool chosen;
+        QByteArray platformAfter;
+    };
+    const Case cases[] = {
+        {"Wayland session", nullptr, "wayland", "wayland-0", true, "xcb;wayland"},
+        {"a Wayland display without a session type", nullptr, nullptr, "wayland-1", true, "xcb;wayland"},
+        {"session type alone", nullptr, "wayland", nullptr, true, "xcb;wayland"},
+        {"X11 session", nullptr, "x11", nullptr, false, ""},
+        {"the user's wayland", "wayland", "wayland", "wayland-0", false, "wayland"},
+        {"the user's xcb on Wayland", "xcb", "wayland", "wayland-0", false, "xcb"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EnvironmentValue platform("QT_QPA_PLATFORM", c.platform);
+        EnvironmentValue session("XDG_SESSION_TYPE", c.sessionType);
+        EnvironmentValue wayland("WAYLAND_DISPLAY", c.waylandDisplay);
+        EXPECT_EQ(PlatformChoice::chooseForSession(), c.chosen);
+        EXPECT_EQ(qgetenv("QT_QPA_PLATFORM"), c.platformAfter);
+    }
 }

@@ -169,7 +169,11 @@ TEST(Soak, TenThousandStepsWithEveryTenthPictureBroken)
             ++faults;
             ASSERT_EQ(catcher.boxes.size(), faults) << "step " << step << ": one box for each broken picture";
             ASSERT_FALSE(form->Timer1->isEnabled()) << "step " << step << ": the broken picture ends the spin";
-            ASSERT_FALSE(form->Label1->isHidden()) << "step " << step;
+            // A picture that fails to load leaves the status line hidden; one
+            // found damaged at its paint is on show with its step's message.
+            const Fault kind = Fault(step / 10 % FaultCount);
+            const bool foundAtPaint = kind == CutShort || kind == Empty;
+            ASSERT_EQ(form->Label1->isHidden(), !foundAtPaint) << "step " << step;
         } else {
             ASSERT_EQ(catcher.boxes.size(), faults) << "step " << step << ": a good picture shows no box";
         }

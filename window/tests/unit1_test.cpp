@@ -420,14 +420,18 @@ TEST_F(GameWindow, FailingStartUpKeepsTheBoardPicture)
 }
 
 // A step whose picture fails ends the spin there: one box, the timer off,
-// the status line back with that step's message, the last good picture kept.
-TEST_F(GameWindow, FailingStepStopsTheSpin)
+// the last good picture kept, and the status line left hidden, as its
+// message over the previous sector would read as the outcome. The next spin
+// shows it again at its end.
+TEST_F(GameWindow, FailingStepStopsTheSpinWithTheStatusLineHidden)
 {
     QTemporaryDir game;
     ASSERT_TRUE(makeFolderWithPictures(game.path(), {"plus.jpg", "120.jpg"}));
     ASSERT_TRUE(QDir::setCurrent(game.path()));
-    open(1, {20, 20});
+    open(1, {20, 1});
     ErrorBoxCatcher catcher;
+    std::vector<bool> statusVisibleWhileBoxOpen;
+    catcher.whileOpen = [&](const ErrorBoxCatcher::Box &) { statusVisibleWhileBoxOpen.push_back(!form->Label1->isHidden()); };
     form->BitBtn1->click();
     ASSERT_TRUE(waitForSpinEnd());
 
@@ -436,17 +440,24 @@ TEST_F(GameWindow, FailingStepStopsTheSpin)
     EXPECT_EQ(catcher.boxes[0].text,
               QStringLiteral("Cannot open file \"%1/baraban/30.jpg\". No such file or directory.")
                   .arg(QDir(game.path()).canonicalPath()));
-    EXPECT_FALSE(form->Label1->isHidden());
-    EXPECT_EQ(form->Label1->text(), "30");
+    EXPECT_EQ(statusVisibleWhileBoxOpen, std::vector<bool>{false});
+    EXPECT_TRUE(form->Label1->isHidden());
     EXPECT_EQ(shownImage(*form), expectedFile("baraban/120.jpg", *form));
+    QTest::qWait(300);
+    EXPECT_TRUE(form->Label1->isHidden()) << "nothing shows the status line after the spin stopped";
 
-    // The game goes on: the next press spins again.
+    // The game goes on: the next spin (+, then 120) ends with its outcome on show.
     form->BitBtn1->click();
     EXPECT_TRUE(form->Timer1->isEnabled());
+    ASSERT_TRUE(waitForSpinEnd());
+    EXPECT_EQ(catcher.boxes.size(), 1u);
+    EXPECT_FALSE(form->Label1->isHidden());
+    EXPECT_EQ(form->Label1->text(), "120");
 }
 
 // A picture that loads but cannot be decoded shows its failure once, at the
-// first paint, and ends the spin there as a failing step does.
+// first paint, and ends the spin there. That picture is on show, so the
+// status line shows its step's message.
 TEST_F(GameWindow, DamageFoundAtPaintStopsTheSpin)
 {
     QTemporaryDir game;
