@@ -1,4 +1,7 @@
 #include "gameprocess.h"
+#include "gamescreen.h"
+#include "pictureloader.h"
+#include "wheelorder.h"
 #include "virtualdisplay.h"
 #include "windowmanager.h"
 #include "xscreen.h"
@@ -141,6 +144,86 @@ TEST_F(ScreensOnX, UltraHd)
         {144, 1.5, designed3, designed5},
         {192, 2.0, designed3, designed5},
     });
+}
+
+namespace {
+
+// The wheel's own pixels, away from the status line, the cells and the button.
+const QRect wheelOnly(600, 300, 300, 300);
+
+QImage sector(const WheelSector &sector)
+{
+    auto picture = PictureLoader::loadFromFile(WHEELWORD_PROGRAM_DIR "/" + std::string(sector.picture));
+    return GameScreen::drawn(*picture).convertToFormat(QImage::Format_RGB32);
+}
+
+// The mean difference of the channels, 0 to 255, of two images of one size.
+double meanDifference(const QImage &a, const QImage &b)
+{
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    return sum / (3.0 * a.width() * a.height());
+}
+
+} // namespace
+
+// At scale 1 the wheel is the sector picture's own pixels; at a whole scale
+// each of them is a block of whole screen pixels; at a fractional scale the
+// wheel is drawn smooth, nearer a smooth enlargement than a blocky one.
+TEST_F(ScreensOnX, PicturesAtEachScale)
+{
+    std::vector<QImage> sectors;
+    for (const WheelSector &s : wheelOrder)
+        sectors.push_back(sector(s));
+    VirtualDisplay display(QSize(3840, 2160), {QStringLiteral("-noreset")});
+    WindowManager windowManager(display.name());
+    XScreen screen(display.name());
+    for (const auto &[dpi, scale] : {std::pair{96, 1.0}, std::pair{192, 2.0}, std::pair{144, 1.5}}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        run(display.name(), QStringLiteral("xrdb"), {QStringLiteral("-merge")},
+            QByteArrayLiteral("Xft.dpi: ") + QByteArray::number(dpi) + '\n');
+        GameProcess game(program(5), display.name(), GameProcess::CopyOfPictures);
+        const QSize inside(std::lround(972 * scale), std::lround(721 * scale));
+        std::optional<Frame> frame;
+        ASSERT_TRUE(waitUntil([&] {
+            frame = frameOf(display.name(), QStringLiteral("Form1"));
+            return frame && frame->inside.size() == inside;
+        }, 20s));
+        const QRect shownArea(frame->inside.topLeft() + wheelOnly.topLeft() * scale, wheelOnly.size() * scale);
+        // The window has drawn its picture once two grabs agree.
+        QImage shown;
+        ASSERT_TRUE(waitUntil([&] {
+            const QImage previous = shown;
+            shown = screen.grab(shownArea).convertToFormat(QImage::Format_RGB32);
+            return !previous.isNull() && previous == shown && shown.pixel(0, 0) != shown.pixel(shown.width() - 1, 0);
+        }, 20s));
+
+        const QSize size = shownArea.size();
+        double nearestBlocky = 1e9, nearestSmooth = 1e9;
+        int exactly = 0;
+        for (const QImage &picture : sectors) {
+            const QImage part = picture.copy(wheelOnly);
+            const QImage blocky = part.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            const QImage smooth = part.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            exactly += blocky == shown;
+            const double toBlocky = meanDifference(shown, blocky), toSmooth = meanDifference(shown, smooth);
+            if (std::min(toBlocky, toSmooth) < std::min(nearestBlocky, nearestSmooth)) {
+                nearestBlocky = toBlocky;
+                nearestSmooth = toSmooth;
+            }
+        }
+        if (scale == std::floor(scale)) {
+            EXPECT_EQ(exactly, 1) << "the sector's pixels, each a " << scale << " x " << scale << " block";
+        } else {
+            EXPECT_EQ(exactly, 0) << "drawn blocky";
+            EXPECT_LT(nearestSmooth, nearestBlocky) << "off a smooth enlargement by " << nearestSmooth
+                                                    << " a channel, off a blocky one by " << nearestBlocky;
+        }
+    }
 }
 
 int main(int argc, char **argv)
