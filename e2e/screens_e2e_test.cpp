@@ -48,7 +48,9 @@ struct Frame {
     QRect outside() const { return inside.marginsAdded(extents); }
 };
 
-std::optional<Frame> frameOf(const QString &displayName, const QString &title)
+// framed: under a window manager, which tells the frame; without one the
+// window has none.
+std::optional<Frame> frameOf(const QString &displayName, const QString &title, bool framed = true)
 {
     const QString info = QString::fromLocal8Bit(run(displayName, QStringLiteral("xwininfo"), {QStringLiteral("-name"), title}));
     auto field = [&](const char *name) -> std::optional<int> {
@@ -61,8 +63,10 @@ std::optional<Frame> frameOf(const QString &displayName, const QString &title)
         run(displayName, QStringLiteral("xprop"), {QStringLiteral("-name"), title, QStringLiteral("_NET_FRAME_EXTENTS")}));
     // left, right, top, bottom
     const auto numbers = QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)")).match(extents);
-    if (!x || !y || !width || !height || !numbers.hasMatch())
+    if (!x || !y || !width || !height || (framed && !numbers.hasMatch()))
         return std::nullopt;
+    if (!framed)
+        return Frame{QRect(*x, *y, *width, *height), QMargins()};
     return Frame{QRect(*x, *y, *width, *height), QMargins(numbers.captured(1).toInt(), numbers.captured(3).toInt(),
                                                           numbers.captured(2).toInt(), numbers.captured(4).toInt())};
 }
@@ -144,6 +148,33 @@ TEST_F(ScreensOnX, UltraHd)
         {144, 1.5, designed3, designed5},
         {192, 2.0, designed3, designed5},
     });
+}
+
+// Without a window manager the window has no frame, and what was kept for
+// the frame as designed is given back when the window shows: it moves down
+// to the screen's bottom edge, or grows to the desktop's 150 % where that
+// fits once the frame is not counted.
+TEST_F(ScreensOnX, WithoutFrameTheWindowTakesTheRoom)
+{
+    struct Case {
+        QSize screen;
+        int dpi;
+        QRect inside;
+    };
+    for (const Case &c : {Case{{1366, 768}, 96, {200, 47, 972, 721}}, Case{{1920, 1100}, 144, {200, 18, 1458, 1082}}}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2 at %3 dpi").arg(c.screen.width()).arg(c.screen.height()).arg(c.dpi).toStdString());
+        VirtualDisplay display(c.screen, {QStringLiteral("-noreset")});
+        run(display.name(), QStringLiteral("xrdb"), {QStringLiteral("-merge")},
+            QByteArrayLiteral("Xft.dpi: ") + QByteArray::number(c.dpi) + '\n');
+        GameProcess game(program(3), display.name(), GameProcess::CopyOfPictures);
+        std::optional<Frame> frame;
+        EXPECT_TRUE(waitUntil([&] {
+            frame = frameOf(display.name(), QStringLiteral("Form1"), false);
+            return frame && frame->inside == c.inside;
+        }, 20s));
+        ASSERT_TRUE(frame.has_value());
+        EXPECT_EQ(frame->inside, c.inside);
+    }
 }
 
 namespace {

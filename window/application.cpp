@@ -23,7 +23,7 @@ try {
     QGuiApplication::setDesktopFileName(desktopEntryId(edition.number));
     puzzleBoard = PuzzleBoard(Puzzle::edition(edition.number));
     // Before the window: the scale it is drawn at.
-    WindowPlacement placement(edition.position);
+    WindowPlacement placement(edition.position, QSize(TForm1::ClientWidth, TForm1::ClientHeight));
     form = std::make_unique<TForm1>(edition.position);
     Form1 = form.get();
     FailureGuard::setBoxOwner(Form1);

@@ -28,7 +28,8 @@ QRect availablePixels(QScreen *screen)
 
 } // namespace
 
-WindowPlacement::WindowPlacement(QPoint designed) : designed(designed), screen(screenHolding(designed))
+WindowPlacement::WindowPlacement(QPoint designed, QSize client)
+    : designed(designed), client(client), screen(screenHolding(designed))
 {
     if (!screen)
         return;
@@ -38,7 +39,7 @@ WindowPlacement::WindowPlacement(QPoint designed) : designed(designed), screen(s
 
 void WindowPlacement::choose(QMargins frame)
 {
-    fit = ScreenFit::choose(Client, frame, desktopScale, availablePixels(screen), designed);
+    fit = ScreenFit::choose(client, frame, desktopScale, availablePixels(screen), designed);
     applyScale(fit.scale);
 }
 
@@ -73,7 +74,7 @@ void WindowPlacement::moveFrame()
     QPlatformWindow *native = window->windowHandle()->handle();
     if (!native)
         return;
-    const QRect placed(fit.frameTopLeft, ScreenFit::scaled(Client, fit.scale));
+    const QRect placed(fit.frameTopLeft, ScreenFit::scaled(client, fit.scale));
     // Before it shows, the widget's logical place must agree with the
     // screen's pixels, lest Qt move the window back when it shows it.
     if (!window->isVisible())

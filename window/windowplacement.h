@@ -15,9 +15,10 @@ class QWidget;
 
 // Puts the game window on the screen that holds its designed place, at the
 // scale and the place ScreenFit chooses. The scale is chosen before the window
-// exists, from the frame as designed, as the window manager's frame is known
-// only once it has framed the window; when the real frame changes the choice,
-// the window is drawn and placed again at its first showing.
+// exists, from the frame as designed; before the window shows, from the frame
+// the window manager says it will give; and when the window first shows,
+// from its real frame, the window drawn and placed again should that change
+// the choice.
 //
 // Qt takes the desktop's scale when the application starts and has no public
 // way to change it for one screen, so the scale is set through Qt's private
@@ -26,20 +27,17 @@ class QWidget;
 // a fractional scale.
 class WindowPlacement : public QObject {
 public:
-    // The window's inside at scale 1.
-    static constexpr QSize Client{972, 721};
     // The frame as designed, 980 x 755 outside at scale 1; the window
     // manager's frame grows with the desktop's scale.
     static constexpr QMargins DesignedFrame{4, 30, 4, 4};
 
-    // Before the window exists: draws the screen at the scale the window fits.
-    explicit WindowPlacement(QPoint designed);
+    // Before the window exists: draws the screen at the scale a window whose
+    // inside is client at scale 1 fits at.
+    WindowPlacement(QPoint designed, QSize client);
 
     // Before the window is shown: puts its frame's top-left corner in place;
     // at its first showing, checks the choice against the real frame.
     void place(QWidget &window);
-
-    double scale() const { return fit.scale; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -54,6 +52,7 @@ private:
 
     FrameExtents frameExtents;
     QPoint designed;
+    QSize client;
     QScreen *screen = nullptr;
     double desktopScale = 1;
     ScreenFit fit;

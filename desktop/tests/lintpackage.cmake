@@ -23,8 +23,9 @@ endif()
 
 execute_process(COMMAND ${DPKG_DEB} --field ${packages} Section Depends
   OUTPUT_VARIABLE fields COMMAND_ERROR_IS_FATAL ANY)
-# Depends: what dpkg-shlibdeps found (the Qt libraries among them) and the fonts.
-foreach(expected IN ITEMS "Section: games" "fonts-liberation2" "libqt6widgets6" "libjpeg62-turbo")
+# Depends: what dpkg-shlibdeps found (the Qt libraries among them), the fonts,
+# and the one Qt release whose private interfaces the window uses.
+foreach(expected IN ITEMS "Section: games" "fonts-liberation2" "libqt6widgets6" "libjpeg62-turbo" "qt6-base-abi (= ")
   string(FIND "${fields}" "${expected}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the control fields lack \"${expected}\":\n${fields}")
