@@ -4,13 +4,15 @@
 
 #include <stdexcept>
 
-VirtualDisplay::VirtualDisplay()
+VirtualDisplay::VirtualDisplay(QSize screen, const QStringList &options)
 {
     endWithThisProcess(server);
     // -displayfd lets the server pick a free display and tell us which.
-    server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                          QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                                          QStringLiteral("tcp")});
+    server.start(QStringLiteral("Xvfb"), QStringList{QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                                     QStringLiteral("0"),
+                                                     QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
+                                                     QStringLiteral("-nolisten"), QStringLiteral("tcp")}
+                                             + options);
     if (!server.waitForStarted(10000))
         throw std::runtime_error("Xvfb did not start: " + server.errorString().toStdString());
     QByteArray output;

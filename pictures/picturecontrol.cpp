@@ -5,6 +5,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <cmath>
+
 PictureControl::PictureControl(QWidget *parent)
     : QWidget(parent)
 {
@@ -30,6 +32,10 @@ void PictureControl::paintEvent(QPaintEvent *event)
     // Each pixel is painted once: the picture where it is, the background
     // only around it.
     QPainter painter(this);
+    // On a screen drawn at a fractional scale the picture is drawn smooth; at
+    // a whole scale each of its pixels is a block of whole screen pixels.
+    const qreal scale = devicePixelRatioF();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, scale != std::floor(scale));
     QRegion background = event->region();
     if (current) {
         current->draw(painter, QPoint(0, 0));

@@ -3,6 +3,7 @@
 #include "failureguard.h"
 #include "gameicon.h"
 #include "unit1.h"
+#include "windowplacement.h"
 
 #include <QFont>
 
@@ -21,10 +22,13 @@ try {
     QApplication::setWindowIcon(gameIcon());
     QGuiApplication::setDesktopFileName(desktopEntryId(edition.number));
     puzzleBoard = PuzzleBoard(Puzzle::edition(edition.number));
+    // Before the window: the scale it is drawn at.
+    WindowPlacement placement(edition.position, QSize(TForm1::ClientWidth, TForm1::ClientHeight));
     form = std::make_unique<TForm1>(edition.position);
     Form1 = form.get();
     FailureGuard::setBoxOwner(Form1);
     FailureGuard::run([&] { form->FormCreate(); });
+    placement.place(*form);
     form->show();
     const int status = QApplication::exec();
     Form1 = nullptr;

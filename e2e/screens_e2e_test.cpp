@@ -1,0 +1,266 @@
+#include "gameprocess.h"
+#include "gamescreen.h"
+#include "pictureloader.h"
+#include "wheelorder.h"
+#include "virtualdisplay.h"
+#include "windowmanager.h"
+#include "xscreen.h"
+
+#include <QGuiApplication>
+#include <QMargins>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+QString program(int edition)
+{
+    return QStringLiteral(WHEELWORD_PROGRAM_DIR "/wheelword%1").arg(edition);
+}
+
+QByteArray run(const QString &displayName, const QString &command, const QStringList &arguments,
+               const QByteArray &input = {})
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), displayName);
+    process.setProcessEnvironment(environment);
+    process.start(command, arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(10000);
+    return process.readAllStandardOutput();
+}
+
+// The window's frame as the X server and the window manager tell it:
+// xwininfo gives the inside, _NET_FRAME_EXTENTS the frame around it.
+struct Frame {
+    QRect inside;
+    QMargins extents;
+    QRect outside() const { return inside.marginsAdded(extents); }
+};
+
+// framed: under a window manager, which tells the frame; without one the
+// window has none.
+std::optional<Frame> frameOf(const QString &displayName, const QString &title, bool framed = true)
+{
+    const QString info = QString::fromLocal8Bit(run(displayName, QStringLiteral("xwininfo"), {QStringLiteral("-name"), title}));
+    auto field = [&](const char *name) -> std::optional<int> {
+        const auto match = QRegularExpression(QStringLiteral("%1:\\s+(-?\\d+)").arg(QLatin1String(name))).match(info);
+        return match.hasMatch() ? std::optional<int>(match.captured(1).toInt()) : std::nullopt;
+    };
+    const auto x = field("Absolute upper-left X"), y = field("Absolute upper-left Y");
+    const auto width = field("Width"), height = field("Height");
+    const QString extents = QString::fromLocal8Bit(
+        run(displayName, QStringLiteral("xprop"), {QStringLiteral("-name"), title, QStringLiteral("_NET_FRAME_EXTENTS")}));
+    // left, right, top, bottom
+    const auto numbers = QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)")).match(extents);
+    if (!x || !y || !width || !height || (framed && !numbers.hasMatch()))
+        return std::nullopt;
+    if (!framed)
+        return Frame{QRect(*x, *y, *width, *height), QMargins()};
+    return Frame{QRect(*x, *y, *width, *height), QMargins(numbers.captured(1).toInt(), numbers.captured(3).toInt(),
+                                                          numbers.captured(2).toInt(), numbers.captured(4).toInt())};
+}
+
+struct ScreenRow {
+    int dpi;             // Xft.dpi: 96 is 100 %
+    double scale;        // the scale the window is drawn at
+    QPoint edition3;     // where the frame's top-left corner stands
+    QPoint edition5;
+};
+
+const QPoint designed3(200, 147);
+const QPoint designed5(269, 54);
+
+// One screen size on Xvfb under openbox; -noreset keeps the desktop's scale
+// that xrdb sets after xrdb has gone.
+class ScreensOnX : public testing::Test {
+protected:
+    void checkRows(QSize size, const std::vector<ScreenRow> &rows)
+    {
+        VirtualDisplay display(size, {QStringLiteral("-noreset")});
+        WindowManager windowManager(display.name());
+        const QRect screen(QPoint(0, 0), size);
+        for (const ScreenRow &row : rows) {
+            run(display.name(), QStringLiteral("xrdb"), {QStringLiteral("-merge")},
+                QByteArrayLiteral("Xft.dpi: ") + QByteArray::number(row.dpi) + '\n');
+            for (const auto &[edition, place] : {std::pair{3, row.edition3}, std::pair{5, row.edition5}}) {
+                SCOPED_TRACE(QStringLiteral("%1x%2 at %3 dpi, edition %4")
+                                 .arg(size.width()).arg(size.height()).arg(row.dpi).arg(edition).toStdString());
+                GameProcess game(program(edition), display.name(), GameProcess::CopyOfPictures);
+                const QSize inside(std::lround(972 * row.scale), std::lround(721 * row.scale));
+                std::optional<Frame> frame;
+                // Framed, and at rest where the game puts it.
+                const bool placed = waitUntil([&] {
+                    frame = frameOf(display.name(), QStringLiteral("Form1"));
+                    return frame && frame->inside.size() == inside && frame->outside().topLeft() == place;
+                }, 20s);
+                ASSERT_TRUE(frame.has_value()) << "no framed window";
+                EXPECT_TRUE(placed);
+                EXPECT_EQ(frame->inside.size(), inside) << "the scale";
+                EXPECT_EQ(frame->outside().topLeft(), place);
+                EXPECT_TRUE(screen.contains(frame->outside()))
+                    << "the frame " << frame->outside().x() << "," << frame->outside().y() << " "
+                    << frame->outside().width() << "x" << frame->outside().height() << " is off the screen";
+            }
+        }
+    }
+};
+
+} // namespace
+
+// Where the frame fits at the desktop's scale it is drawn so, at its
+// designed place; 150 % and 200 % do not fit 1080 rows, and the window is
+// drawn at 125 %.
+TEST_F(ScreensOnX, FullHd)
+{
+    checkRows({1920, 1080}, {
+        {96, 1.0, designed3, designed5},
+        {120, 1.25, designed3, designed5},
+        {144, 1.25, designed3, designed5},
+        {192, 1.25, designed3, designed5},
+    });
+}
+
+// A 742 px high frame fits 768 rows once it moves up from its designed place.
+TEST_F(ScreensOnX, Laptop1366)
+{
+    checkRows({1366, 768}, {{96, 1.0, {200, 26}, {269, 26}}});
+}
+
+TEST_F(ScreensOnX, Qhd)
+{
+    checkRows({2560, 1440}, {{144, 1.5, designed3, designed5}});
+}
+
+TEST_F(ScreensOnX, UltraHd)
+{
+    checkRows({3840, 2160}, {
+        {144, 1.5, designed3, designed5},
+        {192, 2.0, designed3, designed5},
+    });
+}
+
+// Without a window manager the window has no frame, and what was kept for
+// the frame as designed is given back when the window shows: it moves down
+// to the screen's bottom edge, or grows to the desktop's 150 % where that
+// fits once the frame is not counted.
+TEST_F(ScreensOnX, WithoutFrameTheWindowTakesTheRoom)
+{
+    struct Case {
+        QSize screen;
+        int dpi;
+        QRect inside;
+    };
+    for (const Case &c : {Case{{1366, 768}, 96, {200, 47, 972, 721}}, Case{{1920, 1100}, 144, {200, 18, 1458, 1082}}}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2 at %3 dpi").arg(c.screen.width()).arg(c.screen.height()).arg(c.dpi).toStdString());
+        VirtualDisplay display(c.screen, {QStringLiteral("-noreset")});
+        run(display.name(), QStringLiteral("xrdb"), {QStringLiteral("-merge")},
+            QByteArrayLiteral("Xft.dpi: ") + QByteArray::number(c.dpi) + '\n');
+        GameProcess game(program(3), display.name(), GameProcess::CopyOfPictures);
+        std::optional<Frame> frame;
+        EXPECT_TRUE(waitUntil([&] {
+            frame = frameOf(display.name(), QStringLiteral("Form1"), false);
+            return frame && frame->inside == c.inside;
+        }, 20s));
+        ASSERT_TRUE(frame.has_value());
+        EXPECT_EQ(frame->inside, c.inside);
+    }
+}
+
+namespace {
+
+// The wheel's own pixels, away from the status line, the cells and the button.
+const QRect wheelOnly(600, 300, 300, 300);
+
+QImage sector(const WheelSector &sector)
+{
+    auto picture = PictureLoader::loadFromFile(WHEELWORD_PROGRAM_DIR "/" + std::string(sector.picture));
+    return GameScreen::drawn(*picture).convertToFormat(QImage::Format_RGB32);
+}
+
+// The mean difference of the channels, 0 to 255, of two images of one size.
+double meanDifference(const QImage &a, const QImage &b)
+{
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    return sum / (3.0 * a.width() * a.height());
+}
+
+} // namespace
+
+// At scale 1 the wheel is the sector picture's own pixels; at a whole scale
+// each of them is a block of whole screen pixels; at a fractional scale the
+// wheel is drawn smooth, nearer a smooth enlargement than a blocky one.
+TEST_F(ScreensOnX, PicturesAtEachScale)
+{
+    std::vector<QImage> sectors;
+    for (const WheelSector &s : wheelOrder)
+        sectors.push_back(sector(s));
+    VirtualDisplay display(QSize(3840, 2160), {QStringLiteral("-noreset")});
+    WindowManager windowManager(display.name());
+    XScreen screen(display.name());
+    for (const auto &[dpi, scale] : {std::pair{96, 1.0}, std::pair{192, 2.0}, std::pair{144, 1.5}}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        run(display.name(), QStringLiteral("xrdb"), {QStringLiteral("-merge")},
+            QByteArrayLiteral("Xft.dpi: ") + QByteArray::number(dpi) + '\n');
+        GameProcess game(program(5), display.name(), GameProcess::CopyOfPictures);
+        const QSize inside(std::lround(972 * scale), std::lround(721 * scale));
+        std::optional<Frame> frame;
+        ASSERT_TRUE(waitUntil([&] {
+            frame = frameOf(display.name(), QStringLiteral("Form1"));
+            return frame && frame->inside.size() == inside;
+        }, 20s));
+        const QRect shownArea(frame->inside.topLeft() + wheelOnly.topLeft() * scale, wheelOnly.size() * scale);
+        // The window has drawn its picture once two grabs agree.
+        QImage shown;
+        ASSERT_TRUE(waitUntil([&] {
+            const QImage previous = shown;
+            shown = screen.grab(shownArea).convertToFormat(QImage::Format_RGB32);
+            return !previous.isNull() && previous == shown && shown.pixel(0, 0) != shown.pixel(shown.width() - 1, 0);
+        }, 20s));
+
+        const QSize size = shownArea.size();
+        double nearestBlocky = 1e9, nearestSmooth = 1e9;
+        int exactly = 0;
+        for (const QImage &picture : sectors) {
+            const QImage part = picture.copy(wheelOnly);
+            const QImage blocky = part.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            const QImage smooth = part.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            exactly += blocky == shown;
+            const double toBlocky = meanDifference(shown, blocky), toSmooth = meanDifference(shown, smooth);
+            if (std::min(toBlocky, toSmooth) < std::min(nearestBlocky, nearestSmooth)) {
+                nearestBlocky = toBlocky;
+                nearestSmooth = toSmooth;
+            }
+        }
+        if (scale == std::floor(scale)) {
+            EXPECT_EQ(exactly, 1) << "the sector's pixels, each a " << scale << " x " << scale << " block";
+        } else {
+            EXPECT_EQ(exactly, 0) << "drawn blocky";
+            EXPECT_LT(nearestSmooth, nearestBlocky) << "off a smooth enlargement by " << nearestSmooth
+                                                    << " a channel, off a blocky one by " << nearestBlocky;
+        }
+    }
+}
+
+int main(int argc, char **argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,40 @@
+#include "screenfit.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool fitsOn(QSize frame, const QRect &available)
+{
+    return frame.width() <= available.width() && frame.height() <= available.height();
+}
+
+} // namespace
+
+QSize ScreenFit::scaled(QSize client, double scale)
+{
+    return client * scale;
+}
+
+ScreenFit ScreenFit::choose(QSize client, QMargins frame, double desktopScale, const QRect &available, QPoint designed)
+{
+    auto frameAt = [&](double scale) { return scaled(client, scale).grownBy(frame); };
+
+    double scale = desktopScale;
+    if (!fitsOn(frameAt(scale), available)) {
+        scale = 1;
+        for (double step = std::floor(desktopScale / ScaleStep) * ScaleStep; step > 1; step -= ScaleStep)
+            if (step < desktopScale && fitsOn(frameAt(step), available)) {
+                scale = step;
+                break;
+            }
+    }
+
+    const QSize size = frameAt(scale);
+    if (!fitsOn(size, available))
+        return {scale, available.topLeft()};
+    const int left = std::clamp(designed.x(), available.left(), available.right() + 1 - size.width());
+    const int top = std::clamp(designed.y(), available.top(), available.bottom() + 1 - size.height());
+    return {scale, QPoint(left, top)};
+}
