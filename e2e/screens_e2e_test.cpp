@@ -219,16 +219,18 @@ TEST_F(ScreensOnX, PicturesAtEachScale)
             QByteArrayLiteral("Xft.dpi: ") + QByteArray::number(dpi) + '\n');
         GameProcess game(program(5), display.name(), GameProcess::CopyOfPictures);
         const QSize inside(std::lround(972 * scale), std::lround(721 * scale));
-        std::optional<Frame> frame;
-        ASSERT_TRUE(waitUntil([&] {
-            frame = frameOf(display.name(), QStringLiteral("Form1"));
-            return frame && frame->inside.size() == inside;
-        }, 20s));
-        const QRect shownArea(frame->inside.topLeft() + wheelOnly.topLeft() * scale, wheelOnly.size() * scale);
-        // The window has drawn its picture once two grabs agree.
+        // The window stands framed at its designed place, which it fits at
+        // each of these scales, and has drawn its picture once two grabs of
+        // the same place agree.
+        QRect shownArea;
         QImage shown;
         ASSERT_TRUE(waitUntil([&] {
-            const QImage previous = shown;
+            const std::optional<Frame> frame = frameOf(display.name(), QStringLiteral("Form1"));
+            if (!frame || frame->inside.size() != inside || frame->outside().topLeft() != QPoint(269, 54))
+                return false;
+            const QRect area(frame->inside.topLeft() + wheelOnly.topLeft() * scale, wheelOnly.size() * scale);
+            const QImage previous = area == shownArea ? shown : QImage();
+            shownArea = area;
             shown = screen.grab(shownArea).convertToFormat(QImage::Format_RGB32);
             return !previous.isNull() && previous == shown && shown.pixel(0, 0) != shown.pixel(shown.width() - 1, 0);
         }, 20s));
