@@ -5,15 +5,21 @@
 //   alternately;
 // - the CPU time of wheelword1 per spin step over real spins (the kernel's
 //   account of all its threads, /proc/PID/task/*/schedstat), against a bare
-//   libjpeg read and decode of the same files in this process;
-// - the same over 4032 × 3024 files, against the built set;
-// - the game's peak memory (VmHWM) after those spins.
+//   libjpeg read and decode of the same files in this process, against the
+//   least Qt program that shows the same files (wheelword_minimal_step), and
+//   against the floor on X11, the least Xlib and MIT-SHM client that does
+//   (wheelword_minimal_x11);
+// - the same over 4032 × 3024 photos textured all over, against libjpeg's
+//   least work for the part the window shows (ShownPartDecoder);
+// - the game's peak memory (VmHWM) after those spins, and its resident
+//   memory at rest against the least Qt window's.
 // A frame is seen through the X DAMAGE extension: the server reports every
 // rectangle drawn on the screen, and a frame is a burst of drawing that
 // covers at least half of the window.
 //
 //   wheelword_xbench [--starts N] [--spins N]
 #include "benchpictures.h"
+#include "shownpartdecoder.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -310,6 +316,31 @@ double bareDecodeMs(const QString &folder, int passes, std::chrono::milliseconds
     return total / double(passes * names.size());
 }
 
+// libjpeg's least work for the shown part of each of the set's sixteen files,
+// passes times, back to back.
+double shownPartMs(const QString &folder, int passes)
+{
+    ShownPartDecoder decoder;
+    std::vector<unsigned char> pixels(std::size_t(ShownPartDecoder::RowPixels) * 4 * ShownPartDecoder::WindowHeight);
+    const QStringList names = BenchPictures::sectorNames();
+    const auto decode = [&](const QString &name) {
+        decoder.decode((folder + u'/' + name).toStdString(), pixels.data(), std::size_t(ShownPartDecoder::RowPixels) * 4);
+    };
+    decode(names.first()); // warm
+    double total = 0;
+    for (int pass = 0; pass < passes; ++pass)
+        for (const QString &name : names) {
+            const double start = threadCpuMs();
+            decode(name);
+            total += threadCpuMs() - start;
+        }
+    return total / double(passes * names.size());
+}
+
+// What a spin's CPU per step is measured against in the same run, just
+// before each spin.
+enum class Reference { BareDecode, ShownPart };
+
 // Each figure is the median over the spins; the ratio is the median of each
 // spin's CPU per step over the bare decode measured just before that spin.
 struct SpinFigures {
@@ -328,7 +359,7 @@ struct SpinFigures {
 // per step and its peak memory; a bare decode of the same files runs in this
 // process between the spins.
 SpinFigures measureSpins(DamageWatcher &screen, const std::vector<std::string> &environment, const std::string &game,
-                         const QString &folder, int spins)
+                         const QString &folder, int spins, Reference reference = Reference::BareDecode)
 {
     SpinFigures figures;
     screen.settle(200ms);
@@ -352,7 +383,7 @@ SpinFigures measureSpins(DamageWatcher &screen, const std::vector<std::string> &
     const int buttonY = first->y + 624 + 41 / 2;
     std::vector<double> bare, perStep, ratios;
     for (int spin = 0; spin < spins; ++spin) {
-        bare.push_back(bareDecodeMs(folder, 2));
+        bare.push_back(reference == Reference::BareDecode ? bareDecodeMs(folder, 2) : shownPartMs(folder, 2));
         screen.settle(300ms);
         const double before = processCpuMs(pid);
         const Counts countsBefore = processCounts(pid);
@@ -376,7 +407,8 @@ SpinFigures measureSpins(DamageWatcher &screen, const std::vector<std::string> &
     figures.cpuPerStepMs = median(perStep);
     figures.bareMs = median(bare);
     figures.ratio = median(ratios);
-    figures.spacedBareMs = bareDecodeMs(folder, 1, 150ms);
+    if (reference == Reference::BareDecode)
+        figures.spacedBareMs = bareDecodeMs(folder, 1, 150ms);
     if (figures.steps > 0) {
         figures.faultsPerStep /= figures.steps;
         figures.switchesPerStep /= figures.steps;
@@ -384,6 +416,22 @@ SpinFigures measureSpins(DamageWatcher &screen, const std::vector<std::string> &
     figures.peakMiB = double(BenchPictures::statusKiB("VmHWM", pid)) / 1024;
     stop(pid);
     return figures;
+}
+
+// The resident memory (VmRSS) of a program half a second after its first
+// painted frame, in MiB.
+double restingMiB(DamageWatcher &screen, const std::vector<std::string> &environment, const std::string &program,
+                  const std::string &folder)
+{
+    screen.settle(150ms);
+    const pid_t pid = spawn({program}, environment, folder);
+    const bool painted = screen.frame(Clock::now() + 20s).has_value();
+    screen.settle(500ms);
+    const double mib = double(BenchPictures::statusKiB("VmRSS", pid)) / 1024;
+    stop(pid);
+    if (!painted)
+        throw std::runtime_error(program + " never painted its window");
+    return mib;
 }
 
 void printRow(const std::string &what, const std::string &game, const std::string &reference, const std::string &ratio,
@@ -394,7 +442,7 @@ void printRow(const std::string &what, const std::string &game, const std::strin
 
 std::string fixed(double value, int decimals, const char *unit)
 {
-    char text[64];
+    char text[160];
     std::snprintf(text, sizeof text, "%.*f%s", decimals, value, unit);
     return text;
 }
@@ -417,10 +465,11 @@ int main(int argc, char **argv)
     }
     try {
         const QString built = BenchPictures::builtFolder();
-        const QString big = BenchPictures::bigFolder();
+        const QString big = BenchPictures::bigFolder(BenchPictures::Rest::Tiled);
         const std::string game = otherGame.empty() ? (built + QStringLiteral("/wheelword1")).toStdString() : otherGame;
         const std::string reference = (built + QStringLiteral("/wheelword_minimal_qt")).toStdString();
         const std::string leastStepper = (built + QStringLiteral("/wheelword_minimal_step")).toStdString();
+        const std::string floorStepper = (built + QStringLiteral("/wheelword_minimal_x11")).toStdString();
         char runtimeTemplate[] = "/tmp/wheelword-xbench-XXXXXX";
         const std::string runtime = ::mkdtemp(runtimeTemplate);
 
@@ -444,9 +493,18 @@ int main(int argc, char **argv)
             (isGame ? gameStarts : referenceStarts).push_back(msBetween(begin, frame->at));
         }
 
+        // Resident memory at rest, the two in turn.
+        std::vector<double> gameRest, referenceRest;
+        for (int run = 0; run < 3; ++run) {
+            gameRest.push_back(restingMiB(screen, environment, game, built.toStdString()));
+            referenceRest.push_back(restingMiB(screen, environment, reference, built.toStdString()));
+        }
+
         const SpinFigures builtSpins = measureSpins(screen, environment, game, built, spins);
         const SpinFigures leastSpins = measureSpins(screen, environment, leastStepper, built, spins);
-        const SpinFigures bigSpins = measureSpins(screen, environment, game, big, spins);
+        const SpinFigures floorSpins = measureSpins(screen, environment, floorStepper, built, spins);
+        const SpinFigures bigSpins = measureSpins(screen, environment, game, big, spins, Reference::ShownPart);
+        const SpinFigures bigFloorSpins = measureSpins(screen, environment, floorStepper, big, spins, Reference::ShownPart);
 
         std::printf("\nThe real program on Xvfb, each figure beside its reference measured in this run "
                     "(%d starts each; %d spins of each set: %d and %d steps; medians over the spins):\n\n",
@@ -460,15 +518,29 @@ int main(int argc, char **argv)
                  fixed(leastSpins.cpuPerStepMs, 2, " ms"),
                  fixed(leastSpins.bareMs, 2, " ms: a bare libjpeg read and decode into 32-bit rows"),
                  fixed(leastSpins.ratio, 2, "×"), "");
-        printRow("CPU per spin step, the built set, against that least program", fixed(builtSpins.cpuPerStepMs, 2, " ms"),
-                 fixed(leastSpins.cpuPerStepMs, 2, " ms: the least program"),
+        printRow("CPU per step of the least X11 client that shows each file (wheelword_minimal_x11, MIT-SHM)",
+                 fixed(floorSpins.cpuPerStepMs, 2, " ms"),
+                 fixed(floorSpins.bareMs, 2, " ms: a bare libjpeg read and decode into 32-bit rows"),
+                 fixed(floorSpins.ratio, 2, "×"), "");
+        printRow("CPU per spin step, the built set, against the least Qt program", fixed(builtSpins.cpuPerStepMs, 2, " ms"),
+                 fixed(leastSpins.cpuPerStepMs, 2, " ms: the least Qt program"),
                  fixed(builtSpins.cpuPerStepMs / leastSpins.cpuPerStepMs, 2, "×"), "");
-        printRow("CPU per spin step, every sector file 4032 × 3024 with the picture top-left",
-                 fixed(bigSpins.cpuPerStepMs, 2, " ms"), fixed(builtSpins.cpuPerStepMs, 2, " ms: the built set"),
-                 fixed(bigSpins.cpuPerStepMs / builtSpins.cpuPerStepMs, 2, "×"), "≤ 1.5×");
+        printRow("CPU per spin step, the built set, against the X11 floor", fixed(builtSpins.cpuPerStepMs, 2, " ms"),
+                 fixed(floorSpins.cpuPerStepMs, 2, " ms: the least X11 client"),
+                 fixed(builtSpins.cpuPerStepMs / floorSpins.cpuPerStepMs, 2, "×"), "≤ 1.15×");
+        printRow("CPU per spin step, every sector file a 4032 × 3024 photo tiled with the picture",
+                 fixed(bigSpins.cpuPerStepMs, 2, " ms"),
+                 fixed(bigSpins.bareMs, 2, " ms: libjpeg's least work for the shown part (columns cut, 721 rows)"),
+                 fixed(bigSpins.ratio, 2, "×"), "≤ 1.3×");
+        printRow("CPU per step of the least X11 client, those files", fixed(bigFloorSpins.cpuPerStepMs, 2, " ms"),
+                 fixed(bigFloorSpins.bareMs, 2, " ms: libjpeg's least work for the shown part"),
+                 fixed(bigFloorSpins.ratio, 2, "×"), "");
         printRow("peak memory (VmHWM) with those files", fixed(bigSpins.peakMiB, 1, " MiB"),
                  fixed(builtSpins.peakMiB, 1, " MiB: the built set"),
                  fixed(bigSpins.peakMiB - builtSpins.peakMiB, 1, " MiB more"), "≤ +10 MiB");
+        printRow("resident memory (VmRSS) at rest, half a second after the first frame (median of 3)",
+                 fixed(median(gameRest), 1, " MiB"), fixed(median(referenceRest), 1, " MiB: the least Qt window"),
+                 fixed(median(gameRest) - median(referenceRest), 1, " MiB more"), "≤ +10 MiB");
         printRow("exec to the first painted frame (median)", fixed(median(gameStarts), 1, " ms"),
                  fixed(median(referenceStarts), 1, " ms: the least Qt program with such a window"),
                  fixed(median(gameStarts) / median(referenceStarts), 2, "×"), "≤ 1.2×");

@@ -4,6 +4,7 @@
 #include "accessibleroles.h"
 #include "accessibletexts.h"
 #include "boardpicture.h"
+#include "cachedlookbutton.h"
 #include "cellkey.h"
 #include "intervaltimer.h"
 #include "picturecontrol.h"
@@ -86,6 +87,8 @@ void TForm1::createStatusLine()
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setFont(windowFont("Arial", 64, true, true));
+    // The messages are plain words: no markup to look for at every step.
+    Label1->setTextFormat(Qt::PlainText);
     setTextColor(Label1, QPalette::WindowText, QColor(255, 0, 0));
     Label1->move(8, 208);
     setStatusText(QStringLiteral("Крутите барабан"));
@@ -113,7 +116,7 @@ void TForm1::createCells(int count)
 
 void TForm1::createButton()
 {
-    BitBtn1 = new QPushButton(QStringLiteral("Кручу барабан"), this);
+    BitBtn1 = new CachedLookButton(QStringLiteral("Кручу барабан"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(264, 624, 289, 41);
     BitBtn1->setFont(windowFont("MS Sans Serif", 32, true));
@@ -189,7 +192,19 @@ void TForm1::showPicture(const std::string &path)
 void TForm1::setStatusText(const QString &text)
 {
     Label1->setText(text);
+    // A spin shows the same sixteen messages again and again: each is laid
+    // out once for the status line's font.
+    if (statusSizes.font != Label1->font()) {
+        statusSizes.font = Label1->font();
+        statusSizes.byText.clear();
+    }
+    const auto known = statusSizes.byText.find(text);
+    if (known != statusSizes.byText.end()) {
+        Label1->resize(known->second);
+        return;
+    }
     Label1->adjustSize();
+    statusSizes.byText.emplace(text, Label1->size());
 }
 
 void TForm1::pressCell(int n)

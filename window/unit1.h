@@ -5,7 +5,12 @@
 
 #include <QWidget>
 
+#include <QFont>
+#include <QSize>
+#include <QString>
+
 #include <array>
+#include <map>
 
 class IntervalTimer;
 class PictureControl;
@@ -69,6 +74,12 @@ private:
     void setStatusText(const QString &text);
     // Ends the spin where it stands: timer off, status line back on show.
     void stopSpin();
+
+    // The status line's size for each message it has shown, in its font.
+    struct StatusSizes {
+        QFont font;
+        std::map<QString, QSize> byText;
+    } statusSizes;
 };
 
 // The window and the game state, alive for the whole run of the program.
