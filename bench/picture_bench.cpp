@@ -249,8 +249,10 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
-            if (run.error_occurred)
+            if (run.error_occurred) {
+                refused[run.run_name.function_name] = run.error_message;
                 continue;
+            }
             if (run.aggregate_name == "median" || (run.aggregate_name.empty() && run.repetitions <= 1))
                 cpuMs[run.run_name.function_name] = run.GetAdjustedCPUTime();
             if (run.aggregate_name.empty()) {
@@ -261,6 +263,7 @@ public:
     }
     std::map<std::string, double> cpuMs;
     std::map<std::string, double> worstMs; // the slowest repetition
+    std::map<std::string, std::string> refused;
 };
 
 void printRow(const char *what, const QString &ours, const QString &reference, const QString &ratio, const char *goal)
@@ -349,8 +352,10 @@ int main(int argc, char **argv)
     for (const CapCase &c : capCases) {
         const std::string name = std::string("at the caps/") + c.name;
         const auto worst = reporter.worstMs.find(name);
-        if (worst == reporter.worstMs.end())
-            printRow(c.name, QStringLiteral("refused"), ms(1000), QString(), "shows");
+        if (const auto refusal = reporter.refused.find(name); refusal != reporter.refused.end())
+            printRow(c.name, QString::fromStdString(refusal->second), ms(1000), QString(), "shows");
+        else if (worst == reporter.worstMs.end())
+            printRow(c.name, QStringLiteral("not run"), ms(1000), QString(), "");
         else
             printRow(c.name, ms(worst->second), ms(1000), times(worst->second, 1000), "< 1×");
     }
