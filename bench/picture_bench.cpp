@@ -6,7 +6,8 @@
 // - the step over 4032 × 3024 files holding the sector picture top-left
 //   against the step over the built 960 × 720 set;
 // - the peak memory of 1000 steps over each set, in a process of its own;
-// - pictures at the decoder's caps against the shortest step (100 ms).
+// - pictures at the decoder's caps, and the largest real photos, against one
+//   second on the window's thread, and all of them in turn against 160 MiB.
 // A table of the ratios closes the output.
 #include "benchpictures.h"
 #include "jpegfixtures.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 #include <QProcess>
@@ -25,7 +27,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -92,7 +96,10 @@ void qtReader(benchmark::State &state, const QString &folder)
 }
 
 // ---------------------------------------------------------------------------
-// Pictures at the caps: the worst of each kind that the caps let through.
+// Pictures at the caps: the worst of each kind that the caps let through,
+// and the real photos they must let through, against one second on the
+// window's thread; then all of them shown in turn in a process of its own,
+// against 160 MiB of peak memory.
 
 struct CapCase {
     const char *name;
@@ -100,46 +107,103 @@ struct CapCase {
 };
 
 const JpegFixtures::Options Dense {.quality = 100, .lumaH = 1, .lumaV = 1};
-const JpegFixtures::Options DenseProgressive {.progressive = true, .quality = 100, .lumaH = 1, .lumaV = 1};
+
+// A small file whose header declares a photo's size: the decoder walks every
+// block of every scan, though the data holds almost none.
+QByteArray declaredLarge(const JpegFixtures::Options &options)
+{
+    return JpegFixtures::withFrameSize(JpegFixtures::encode(JpegFixtures::pattern(16, 16), options), 4032, 3024);
+}
 
 const CapCase capCases[] = {
-    {"single scan, dense, at the file cap (4200 x 721 noise, q100, 12 MB)",
-     [] { return JpegFixtures::encode(JpegFixtures::noise(4200, 721), Dense); }},
-    {"single scan, at the pixel cap (34600 x 721, flat)",
+    {"file cap: single scan, dense (7000 x 721 noise, q100)",
+     [] { return JpegFixtures::encode(JpegFixtures::noise(7000, 721), Dense); }},
+    {"pixel cap: single scan (34600 x 721, flat)",
      [] { return JpegFixtures::encode(JpegFixtures::flat(34600, 721), {.lumaH = 1, .lumaV = 1}); }},
-    {"progressive, dense, at the work cap (1000 x 1000 noise, q100)",
-     [] { return JpegFixtures::encode(JpegFixtures::noise(1000, 1000), DenseProgressive); }},
-    {"100 scans, dense (900 x 900 noise, q100)",
-     [] { return JpegFixtures::encode(JpegFixtures::noise(900, 900), {.scans = 100, .quality = 100, .lumaH = 1, .lumaV = 1}); }},
-    {"100 scans, flat, at the memory cap (1400 x 1300)",
-     [] { return JpegFixtures::encode(JpegFixtures::flat(1400, 1300), {.scans = 100, .lumaH = 1, .lumaV = 1}); }},
-    {"DC only, at the memory cap (1600 x 1150)",
-     [] { return JpegFixtures::encode(JpegFixtures::flat(1600, 1150), {.scans = 1, .lumaH = 1, .lumaV = 1}); }},
-    {"progressive photo, 4:2:0 q90 (2400 x 1500)",
-     [] { return JpegFixtures::encode(JpegFixtures::pattern(2400, 1500), {.progressive = true}); }},
-    {"baseline photo, 4:2:0 q90 (4032 x 3024)",
-     [] { return JpegFixtures::encode(JpegFixtures::pattern(4032, 3024), {}); }},
+    {"pixel cap: greyscale progressive (5000 x 5000)",
+     [] { return JpegFixtures::encode(JpegFixtures::pattern(5000, 5000), {.grayscale = true, .progressive = true}); }},
+    {"memory cap: progressive 4:4:4 (4032 x 3024, flat)",
+     [] { return JpegFixtures::encode(JpegFixtures::flat(4032, 3024), {.progressive = true, .lumaH = 1, .lumaV = 1}); }},
+    {"scan cap: 100 scans at the memory cap (4032 x 3024, 4:4:4, flat)",
+     [] { return JpegFixtures::encode(JpegFixtures::flat(4032, 3024), {.scans = 100, .lumaH = 1, .lumaV = 1}); }},
+    {"scan cap: 100 scans, 16 x 16 declared 4032 x 3024",
+     [] { return declaredLarge({.scans = 100, .lumaH = 1, .lumaV = 1}); }},
+    {"work cap: dense refinement scans (1800 x 1800 noise, q100, 44 scans)",
+     [] { return JpegFixtures::encode(JpegFixtures::noise(1800, 1800), {.refinedBits = 10, .quality = 100, .lumaH = 1, .lumaV = 1}); }},
+    {"work cap: refinement scans (2200 x 2200, flat, 44 scans)",
+     [] { return JpegFixtures::encode(JpegFixtures::flat(2200, 2200), {.refinedBits = 10, .lumaH = 1, .lumaV = 1}); }},
+    {"real: progressive photo 4:4:4 q100, optimised (4032 x 3024)",
+     [] { return JpegFixtures::encode(JpegFixtures::pattern(4032, 3024), {.progressive = true, .quality = 100, .lumaH = 1, .lumaV = 1, .optimise = true}); }},
+    {"real: progressive photo 4:2:0 q90 (4032 x 3024)",
+     [] { return JpegFixtures::encode(JpegFixtures::pattern(4032, 3024), {.progressive = true}); }},
+    {"real: baseline photo 4:2:0 q90, restart markers (4032 x 3024)",
+     [] { return JpegFixtures::encode(JpegFixtures::pattern(4032, 3024), {.restartInterval = 4}); }},
 };
 
-// The first draw of a picture at the caps: its whole decode.
-void atTheCaps(benchmark::State &state, const CapCase &c)
+// The folder of the cap pictures as files, made once beside the programs.
+QString capFolder()
 {
-    const QByteArray data = c.bytes();
-    if (data.size() > PictureFile::MaxBytes) {
+    const QString folder = BenchPictures::builtFolder() + QStringLiteral("/bench-caps");
+    QDir().mkpath(folder);
+    int index = 0;
+    for (const CapCase &c : capCases) {
+        const QString path = folder + QStringLiteral("/%1.jpg").arg(index++);
+        if (QFile::exists(path))
+            continue;
+        QFile out(path + QStringLiteral(".part"));
+        const QByteArray data = c.bytes();
+        if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size())
+            qFatal("cannot write %s", qPrintable(path));
+        out.close();
+        QFile::rename(path + QStringLiteral(".part"), path);
+    }
+    return folder;
+}
+
+// The step of a picture at the caps as the window runs it: the file loaded
+// into the control, then its first paint, which decodes it whole.
+void atTheCaps(benchmark::State &state, int index)
+{
+    const QString path = capFolder() + QStringLiteral("/%1.jpg").arg(index);
+    if (QFileInfo(path).size() > PictureFile::MaxBytes) {
         state.SkipWithError("the file is over the file cap");
         return;
     }
-    QImage target(Picture::ShownSize, QImage::Format_RGB32);
+    ShownControl shown;
     for (auto _ : state) {
-        JpegPicture picture(data);
-        QPainter painter(&target);
-        picture.draw(painter, QPoint(0, 0));
-        if (picture.drawError()) {
-            state.SkipWithError(("refused: " + *picture.drawError()).c_str());
+        shown.control.showPicture(path.toStdString());
+        shown.control.repaint();
+        if (const JpegPicture *picture = dynamic_cast<const JpegPicture *>(shown.control.picture());
+            picture && picture->drawError()) {
+            state.SkipWithError(("refused: " + *picture->drawError()).c_str());
             break;
         }
     }
-    state.counters["file_MB"] = double(data.size()) / 1e6;
+    state.counters["file_MB"] = double(QFileInfo(path).size()) / 1e6;
+}
+
+// Every picture at the caps shown in turn, twice over, each painted twice
+// (once straight, once into its bitmap); prints VmHWM in KiB.
+int capsMemoryChild()
+{
+    const QString folder = capFolder();
+    ShownControl shown;
+    for (int round = 0; round < 2; ++round)
+        for (int index = 0; index < int(std::size(capCases)); ++index) {
+            shown.control.showPicture((folder + QStringLiteral("/%1.jpg").arg(index)).toStdString());
+            shown.control.repaint();
+            shown.control.repaint();
+        }
+    std::printf("%ld\n", BenchPictures::statusKiB("VmHWM"));
+    return 0;
+}
+
+double capsPeakMemory()
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--caps-memory")});
+    child.waitForFinished(300000);
+    return QString::fromLatin1(child.readAllStandardOutput()).trimmed().toDouble() / 1024;
 }
 
 // ---------------------------------------------------------------------------
@@ -184,11 +248,22 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            if (!run.error_occurred && (run.aggregate_name == "median" || (run.aggregate_name.empty() && run.repetitions <= 1)))
+        for (const Run &run : runs) {
+            if (run.error_occurred) {
+                refused[run.run_name.function_name] = run.error_message;
+                continue;
+            }
+            if (run.aggregate_name == "median" || (run.aggregate_name.empty() && run.repetitions <= 1))
                 cpuMs[run.run_name.function_name] = run.GetAdjustedCPUTime();
+            if (run.aggregate_name.empty()) {
+                double &worst = worstMs[run.run_name.function_name];
+                worst = std::max(worst, run.GetAdjustedCPUTime());
+            }
+        }
     }
     std::map<std::string, double> cpuMs;
+    std::map<std::string, double> worstMs; // the slowest repetition
+    std::map<std::string, std::string> refused;
 };
 
 void printRow(const char *what, const QString &ours, const QString &reference, const QString &ratio, const char *goal)
@@ -213,6 +288,8 @@ int main(int argc, char **argv)
     sectors = BenchPictures::sectorNames();
     if (argc == 3 && std::string(argv[1]) == "--memory")
         return memoryChild(QString::fromLocal8Bit(argv[2]));
+    if (argc == 2 && std::string(argv[1]) == "--caps-memory")
+        return capsMemoryChild();
 
     const QString built = BenchPictures::builtFolder();
     const QString big = BenchPictures::bigFolder();
@@ -228,9 +305,10 @@ int main(int argc, char **argv)
     paired(benchmark::RegisterBenchmark("step/4032x3024 tiled", spinStep, tiled));
     benchmark::RegisterBenchmark("bare libjpeg/4032x3024 (whole picture)", bareDecode, big)
         ->Unit(benchmark::kMillisecond)->MinTime(0.5);
-    for (const CapCase &c : capCases)
-        benchmark::RegisterBenchmark((std::string("at the caps/") + c.name).c_str(), atTheCaps, c)
-            ->Unit(benchmark::kMillisecond)->Iterations(5);
+    capFolder();
+    for (int index = 0; index < int(std::size(capCases)); ++index)
+        benchmark::RegisterBenchmark((std::string("at the caps/") + capCases[index].name).c_str(), atTheCaps, index)
+            ->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(2)->ReportAggregatesOnly(false);
 
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
@@ -270,9 +348,18 @@ int main(int argc, char **argv)
              mib(bigMemory.after1000 - bigMemory.after100), mib(bigMemory.after100), "", "flat");
     printRow("peak memory growth from step 100 to step 1000, 4032 × 3024 files tiled",
              mib(tiledMemory.after1000 - tiledMemory.after100), mib(tiledMemory.after100), "", "flat");
-    double slowest = 0;
-    for (const CapCase &c : capCases)
-        slowest = std::max(slowest, t[std::string("at the caps/") + c.name]);
-    printRow("slowest picture at the caps vs the shortest step", ms(slowest), ms(100), times(slowest, 100), "< 1×");
+    // The slowest of two repetitions, each the mean of three steps.
+    for (const CapCase &c : capCases) {
+        const std::string name = std::string("at the caps/") + c.name;
+        const auto worst = reporter.worstMs.find(name);
+        if (const auto refusal = reporter.refused.find(name); refusal != reporter.refused.end())
+            printRow(c.name, QString::fromStdString(refusal->second), ms(1000), QString(), "shows");
+        else if (worst == reporter.worstMs.end())
+            printRow(c.name, QStringLiteral("not run"), ms(1000), QString(), "");
+        else
+            printRow(c.name, ms(worst->second), ms(1000), times(worst->second, 1000), "< 1×");
+    }
+    const double capsMemory = capsPeakMemory();
+    printRow("peak memory, every picture above shown in turn", mib(capsMemory), mib(160), times(capsMemory, 160), "< 1×");
     return 0;
 }

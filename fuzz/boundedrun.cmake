@@ -9,7 +9,7 @@ if(seedCount LESS 10)
   message(FATAL_ERROR "the seed corpus ${SEEDS} holds only ${seedCount} files")
 endif()
 execute_process(
-  COMMAND ${FUZZER} -runs=${RUNS} -seed=1 -timeout=30 -rss_limit_mb=2048 -dict=${DICT}
+  COMMAND ${FUZZER} -runs=${RUNS} -seed=1 -max_len=8192 -entropic_scale_per_exec_time=1 -timeout=30 -rss_limit_mb=2048 -dict=${DICT}
           -artifact_prefix=${WORK_DIR}/ -print_final_stats=1
           ${WORK_DIR}/corpus ${SEEDS}
   RESULT_VARIABLE result)

@@ -93,6 +93,50 @@ void save(const std::filesystem::path &file, const Bytes &data)
         throw std::runtime_error("cannot write " + file.string());
 }
 
+// Successive approximation over 3 components: every coefficient in 11 bits
+// of scans, 44 scans, each AC scan over all 63 coefficients.
+const std::vector<jpeg_scan_info> &refinementScript()
+{
+    static const std::vector<jpeg_scan_info> script = [] {
+        std::vector<jpeg_scan_info> scans;
+        constexpr int bits = 10;
+        for (int scan = 0; scan <= bits; ++scan) {
+            jpeg_scan_info dc {};
+            dc.comps_in_scan = 3;
+            for (int c = 0; c < 3; ++c)
+                dc.component_index[c] = c;
+            dc.Ah = scan == 0 ? 0 : bits - scan + 1;
+            dc.Al = bits - scan;
+            scans.push_back(dc);
+            for (int c = 0; c < 3; ++c) {
+                jpeg_scan_info ac = dc;
+                ac.comps_in_scan = 1;
+                ac.component_index[0] = c;
+                ac.Ss = 1;
+                ac.Se = 63;
+                scans.push_back(ac);
+            }
+        }
+        return scans;
+    }();
+    return script;
+}
+
+// The frame header claiming another size: a small file that makes the
+// decoder walk a photo's blocks, reaching the caps without megabytes.
+Bytes withFrameSize(Bytes data, int width, int height)
+{
+    for (std::size_t i = 2; i + 8 < data.size(); ++i)
+        if (data[i] == 0xff && (data[i + 1] == 0xc0 || data[i + 1] == 0xc1 || data[i + 1] == 0xc2)) {
+            data[i + 5] = static_cast<unsigned char>(height >> 8);
+            data[i + 6] = static_cast<unsigned char>(height);
+            data[i + 7] = static_cast<unsigned char>(width >> 8);
+            data[i + 8] = static_cast<unsigned char>(width);
+            return data;
+        }
+    throw std::runtime_error("no frame header");
+}
+
 // Where the first scan's data starts: just after the first SOS segment.
 std::size_t afterFirstScanHeader(const Bytes &data)
 {
@@ -140,6 +184,11 @@ int main(int argc, char **argv)
         {"optimised-greyscale", 48, 32, JCS_GRAYSCALE, [](auto &c) { c.optimize_coding = TRUE; }},
         {"rgb-without-ycc", 32, 24, JCS_RGB, [](auto &c) { jpeg_set_colorspace(&c, JCS_RGB); }},
         {"smoothed", 48, 32, JCS_RGB, [](auto &c) { c.smoothing_factor = 50; }},
+        {"refinement-444", 16, 16, JCS_RGB, [](auto &c) {
+             sampling(c, 1, 1);
+             c.scan_info = refinementScript().data();
+             c.num_scans = int(refinementScript().size());
+         }},
     };
 
     int written = 0;
@@ -172,6 +221,28 @@ int main(int argc, char **argv)
                     ++written;
                 }
         }
+        // Small files that declare large sizes, at the caps and past them:
+        // a photo's coefficients (the memory cap), more than fit, the most
+        // pixels a greyscale progressive or a single-scan picture may have,
+        // and scans of more work than the work cap allows.
+        const struct {
+            const char *kind;
+            const char *name;
+            int width;
+            int height;
+        } declared[] = {
+            {"progressive-444", "declared-4032x3024-progressive-444", 4032, 3024},
+            {"progressive-444", "declared-4200x3200-progressive-444", 4200, 3200},
+            {"progressive-greyscale", "declared-5000x5000-progressive-greyscale", 5000, 5000},
+            {"baseline-420", "declared-34600x721-baseline", 34600, 721},
+            {"refinement-444", "declared-4032x3024-refinement", 4032, 3024},
+        };
+        for (const auto &large : declared)
+            for (const Kind &kind : kinds)
+                if (std::string(kind.name) == large.kind) {
+                    save(folder / (std::string(large.name) + ".jpg"), withFrameSize(encode(kind), large.width, large.height));
+                    ++written;
+                }
     } catch (const std::exception &e) {
         std::fprintf(stderr, "make_fuzz_seeds: %s\n", e.what());
         return 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "jpegcaps.h"
 #include "picture.h"
 
 #include <QByteArray>
@@ -35,10 +36,11 @@
 // decoded from its own bytes.
 //
 // Hostile files are refused rather than allowed to eat memory or time. The
-// caps are set so that a picture within all of them decodes in less than the
-// shortest step of a spin (100 ms) on the project's machine; the README's
-// "Caps" section says how they were derived, and `make bench` measures
-// pictures at the caps:
+// caps (jpegcaps.h) let every picture through that a camera, a phone or an
+// editor writes up to 4032 × 3024, whose step may then take longer than the
+// beat, and keep any other within a second of decoding and the program
+// within 160 MiB; the README's "Caps" section says how they were derived,
+// and `make bench` measures the worst picture each lets through:
 // - more than MaxPixels pixels to read: at load, "JPEG error #<JERR_IMAGE_TOO_BIG>".
 //   A single-scan picture is read only down to its last shown row, so its
 //   count is width × min(height, ShownSize.height()); a multi-scan
@@ -64,11 +66,10 @@
 class JpegPicture : public Picture
 {
 public:
-    // Derived in the README's "Caps" section from what bench/ measures.
-    static constexpr std::uint64_t MaxPixels = 25'000'000;
-    static constexpr int MaxScans = 100;
-    static constexpr std::uint64_t MaxScanWork = 20'000'000;
-    static constexpr long MaxDecoderMemory = 12L << 20;
+    static constexpr std::uint64_t MaxPixels = JpegCaps::MaxPixels;
+    static constexpr int MaxScans = JpegCaps::MaxScans;
+    static constexpr std::uint64_t MaxScanWork = JpegCaps::MaxScanWork;
+    static constexpr long MaxDecoderMemory = JpegCaps::MaxDecoderMemory;
 
     // Reads the header of data unless data is empty. Throws PictureError
     // "JPEG error #<n>" when the header cannot be read or is refused.

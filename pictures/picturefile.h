@@ -7,10 +7,10 @@
 
 namespace PictureFile {
 
-// A larger file is not read: the image data of a single-scan picture that
-// reaches its shown rows decodes at about 5 ns a byte at worst, so 12 MiB
-// keep the decode well inside a spin's shortest step (see the README).
-enum : qint64 { MaxBytes = qint64(12) << 20 };
+// A larger file is not read. A photo of 4032 × 3024 at quality 100 and
+// 4:4:4 takes about a byte a pixel; the file's memory beside a progressive
+// picture's coefficients keeps the program under 160 MiB (see the README).
+enum : qint64 { MaxBytes = qint64(20) << 20 };
 
 // path made absolute against the current directory, as the messages show it.
 std::string fullPath(const std::string &path);

@@ -80,6 +80,34 @@ std::vector<jpeg_scan_info> scanScript(int scans)
     return script;
 }
 
+std::vector<jpeg_scan_info> refinementScript(int bits)
+{
+    std::vector<jpeg_scan_info> script;
+    // The high bits first, then one bit a scan down to bit 0.
+    for (int scan = 0; scan <= bits; ++scan) {
+        const int ah = scan == 0 ? 0 : bits - scan + 1;
+        const int al = bits - scan;
+        jpeg_scan_info dc {};
+        dc.comps_in_scan = 3;
+        for (int c = 0; c < 3; ++c)
+            dc.component_index[c] = c;
+        dc.Ah = ah;
+        dc.Al = al;
+        script.push_back(dc);
+        for (int c = 0; c < 3; ++c) {
+            jpeg_scan_info ac {};
+            ac.comps_in_scan = 1;
+            ac.component_index[0] = c;
+            ac.Ss = 1;
+            ac.Se = 63;
+            ac.Ah = ah;
+            ac.Al = al;
+            script.push_back(ac);
+        }
+    }
+    return script;
+}
+
 struct SilentErrors {
     jpeg_error_mgr base;
     std::jmp_buf jump;
@@ -115,8 +143,10 @@ QByteArray encode(const QImage &source, const Options &options)
         cinfo.comp_info[0].v_samp_factor = options.lumaV;
     }
     std::vector<jpeg_scan_info> script;
-    if (options.scans > 0) {
-        script = scanScript(options.scans);
+    cinfo.optimize_coding = options.optimise ? TRUE : FALSE;
+    cinfo.restart_interval = unsigned(options.restartInterval);
+    if (options.scans > 0 || options.refinedBits > 0) {
+        script = options.scans > 0 ? scanScript(options.scans) : refinementScript(options.refinedBits);
         cinfo.scan_info = script.data();
         cinfo.num_scans = int(script.size());
     } else if (options.progressive) {

@@ -11,11 +11,17 @@ struct Options {
     bool grayscale = false;
     bool progressive = false; // jpeg_simple_progression
     int scans = 0;            // > 0: a progressive script of exactly this many scans (colour only)
+    // > 0: a progressive script of successive approximation (colour only):
+    // every coefficient of every component sent in this many bits after the
+    // first, one scan a bit, each AC scan over all 63 coefficients.
+    int refinedBits = 0;
     int quality = 90;
     // The luma sampling factors (colour only): 2 × 2 is libjpeg's default
     // 4:2:0, 1 × 1 is 4:4:4, 2 × 1 is 4:2:2.
     int lumaH = 2;
     int lumaV = 2;
+    bool optimise = false;    // optimised Huffman tables
+    int restartInterval = 0;  // MCUs between restart markers, 0: none
 };
 
 // A deterministic picture with gradients, edges and noise, so that every

@@ -303,18 +303,54 @@ TEST_F(PictureFolder, FailedLoadsGiveTheirMessageAndKeepThePicture)
 }
 
 // Pictures just inside the caps decode in full: a flood of 100 scans over as
-// large a picture as the memory cap lets through, and dense progressive scans
+// large a picture as the memory cap lets through, and dense refinement scans
 // just under the work cap.
 TEST_F(PictureFolder, PicturesWithinTheCapsDecode)
 {
     const QByteArray cases[] = {
-        encode(flat(1400, 1300), {.scans = JpegPicture::MaxScans, .lumaH = 1, .lumaV = 1}),
-        encode(noise(950, 950), {.progressive = true, .quality = 100, .lumaH = 1, .lumaV = 1}),
+        encode(flat(4032, 3024), {.scans = JpegPicture::MaxScans, .lumaH = 1, .lumaV = 1}),
+        encode(noise(1800, 1800), {.refinedBits = 10, .quality = 100, .lumaH = 1, .lumaV = 1}),
     };
     for (const QByteArray &data : cases) {
         control.showPicture(write("capped.jpg", data));
         expectShows(reference(data), "within the caps");
         EXPECT_FALSE(shown()->drawError().has_value()) << shown()->drawError().value_or("");
+    }
+}
+
+struct PhotoCase {
+    const char *name;
+    QSize size;
+    Options options;
+};
+
+// What cameras, phones and editors write, at the largest size the game
+// promises to show.
+const PhotoCase Photos[] = {
+    {"progressive 4:2:0", {4032, 3024}, {.progressive = true, .quality = 95}},
+    {"progressive 4:4:4, quality 100, optimised", {4032, 3024},
+     {.progressive = true, .quality = 100, .lumaH = 1, .lumaV = 1, .optimise = true}},
+    {"progressive 4:2:2, portrait", {3024, 4032}, {.progressive = true, .lumaH = 2, .lumaV = 1}},
+    {"greyscale progressive", {4032, 3024}, {.grayscale = true, .progressive = true}},
+    {"baseline 4:2:0 with restart markers", {4032, 3024}, {.restartInterval = 4}},
+};
+
+// A photo shows libjpeg's own pixels of its shown part, cut at the control's
+// edges, at its first paint (straight into the window) and its second (into
+// a bitmap).
+TEST_F(PictureFolder, PhotosAtTheLargestSizeShowPixelExact)
+{
+    for (const PhotoCase &c : Photos) {
+        const QByteArray data = encode(pattern(c.size.width(), c.size.height()), c.options);
+        ASSERT_LE(data.size(), PictureFile::MaxBytes) << c.name;
+        const QImage expected = reference(data);
+        ASSERT_FALSE(expected.isNull()) << c.name;
+        control.showPicture(write("photo.jpg", data));
+        EXPECT_EQ(shown()->size(), c.size) << c.name;
+        expectShows(expected, c.name);
+        expectShows(expected, c.name);
+        EXPECT_EQ(shown()->decodeCount(), c.options.grayscale ? 1 : 2) << c.name;
+        EXPECT_FALSE(shown()->drawError().has_value()) << c.name << ": " << shown()->drawError().value_or("");
     }
 }
 
@@ -509,13 +545,19 @@ TEST_F(PictureFolder, DamageFoundAtFirstPaintIsReportedOnce)
          }, 0, false},
         {"broken second scan header", secondScanBroken, JERR_BAD_COMPONENT_ID, true},
         {"one scan too many", [] { return encode(pattern(16, 16), {.scans = JpegPicture::MaxScans + 1}); }, JERR_BAD_PROGRESSION, true},
-        // 1100 × 1100 pixels of dense scans: about 23.5 million units of work.
-        {"progressive scans of more work than the cap", [] {
-             return encode(noise(1100, 1100), {.progressive = true, .quality = 100, .lumaH = 1, .lumaV = 1});
+        // 44 scans of every coefficient over a 4032 × 3024 frame, the data of
+        // 16 × 16: about 450 million units of work, nearly all of them blocks
+        // that hold no data.
+        {"refinement scans of more work than the cap", [] {
+             return withFrameSize(encode(pattern(16, 16), {.refinedBits = 10, .lumaH = 1, .lumaV = 1}), 4032, 3024);
          }, JERR_BAD_PROGRESSION, true},
-        // 1600 × 1400 pixels, 4:4:4: 13.4 MB of coefficients.
+        // The same scans over 2000 × 2000 pixels of noise: about 210 million.
+        {"dense refinement scans of more work than the cap", [] {
+             return encode(noise(2000, 2000), {.refinedBits = 10, .quality = 100, .lumaH = 1, .lumaV = 1});
+         }, JERR_BAD_PROGRESSION, true},
+        // 4200 × 3200 pixels, 4:4:4: 81 MB of coefficients.
         {"progressive coefficients over the memory cap", [] {
-             return encode(flat(1600, 1400), {.progressive = true, .lumaH = 1, .lumaV = 1});
+             return withFrameSize(encode(pattern(16, 16), {.progressive = true, .lumaH = 1, .lumaV = 1}), 4200, 3200);
          }, JERR_NO_BACKING_STORE, true},
         {"empty file", [] { return QByteArray(); }, JERR_INPUT_EMPTY, false},
     };
