@@ -3,65 +3,49 @@
 #include <QFile>
 #include <QImage>
 
-#include <csetjmp>
-#include <cstdio>
 #include <cstdlib>
 
-#include <jpeglib.h>
+#include "jpegerrors.h"
 
 namespace {
 
-struct JumpingErrorManager {
-    jpeg_error_mgr base;
-    std::jmp_buf jump;
-};
-
-void jumpBack(j_common_ptr info)
-{
-    std::longjmp(reinterpret_cast<JumpingErrorManager *>(info->err)->jump, 1);
-}
-
-// libjpeg's errors jump back into this function, so it holds no C++ object
-// with a destructor. On success *out holds malloc'ed bytes for the caller.
+// On success *out holds malloc'ed bytes for the caller.
 bool compress(const unsigned char *rgb, int width, int height, int stride,
               unsigned char **out, unsigned long *size)
 {
-    jpeg_compress_struct info;
-    JumpingErrorManager errors;
-    info.err = jpeg_std_error(&errors.base);
-    errors.base.error_exit = jumpBack;
-    if (setjmp(errors.jump)) {
-        jpeg_destroy_compress(&info);
-        return false;
-    }
-    jpeg_create_compress(&info);
-    jpeg_mem_dest(&info, out, size);
+    jpeg_compress_struct info {};
+    JpegErrors errors;
+    info.err = errors.manager();
+    const int failure = errors.run([&] {
+        jpeg_create_compress(&info);
+        jpeg_mem_dest(&info, out, size);
 
-    info.image_width = width;
-    info.image_height = height;
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, JpegWriter::Quality, TRUE);
-    info.write_JFIF_header = TRUE;
-    info.density_unit = 1;  // dots per inch
-    info.X_density = JpegWriter::DotsPerInch;
-    info.Y_density = JpegWriter::DotsPerInch;
-    info.optimize_coding = TRUE;
-    // Full-resolution colour keeps the edges of the coloured labels crisp.
-    for (int c = 0; c < info.num_components; ++c) {
-        info.comp_info[c].h_samp_factor = 1;
-        info.comp_info[c].v_samp_factor = 1;
-    }
+        info.image_width = width;
+        info.image_height = height;
+        info.input_components = 3;
+        info.in_color_space = JCS_RGB;
+        jpeg_set_defaults(&info);
+        jpeg_set_quality(&info, JpegWriter::Quality, TRUE);
+        info.write_JFIF_header = TRUE;
+        info.density_unit = 1;  // dots per inch
+        info.X_density = JpegWriter::DotsPerInch;
+        info.Y_density = JpegWriter::DotsPerInch;
+        info.optimize_coding = TRUE;
+        // Full-resolution colour keeps the edges of the coloured labels crisp.
+        for (int c = 0; c < info.num_components; ++c) {
+            info.comp_info[c].h_samp_factor = 1;
+            info.comp_info[c].v_samp_factor = 1;
+        }
 
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(rgb + std::size_t(info.next_scanline) * stride);
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
+        jpeg_start_compress(&info, TRUE);
+        while (info.next_scanline < info.image_height) {
+            JSAMPROW row = const_cast<JSAMPROW>(rgb + std::size_t(info.next_scanline) * stride);
+            jpeg_write_scanlines(&info, &row, 1);
+        }
+        jpeg_finish_compress(&info);
+    });
     jpeg_destroy_compress(&info);
-    return true;
+    return failure == 0;
 }
 
 } // namespace

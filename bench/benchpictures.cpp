@@ -1,20 +1,17 @@
 #include "benchpictures.h"
 
+#include "jpegerrors.h"
 #include "jpegfixtures.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPainter>
 
-#include <csetjmp>
-#include <cstdio>
 #include <fstream>
 #include <stdexcept>
 
 #include <fcntl.h>
 #include <unistd.h>
-
-#include <jpeglib.h>
 
 namespace BenchPictures {
 
@@ -65,20 +62,6 @@ QString bigFolder(Rest rest)
     return folder;
 }
 
-namespace {
-
-struct Errors {
-    jpeg_error_mgr base;
-    std::jmp_buf jump;
-};
-
-extern "C" void giveUp(j_common_ptr cinfo)
-{
-    std::longjmp(reinterpret_cast<Errors *>(cinfo->err)->jump, 1);
-}
-
-} // namespace
-
 std::size_t BareDecoder::decode(const std::string &path)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -91,33 +74,32 @@ std::size_t BareDecoder::decode(const std::string &path)
     if (got != size)
         throw std::runtime_error("cannot read " + path);
 
-    static jpeg_decompress_struct cinfo;
-    static Errors errors;
-    cinfo = {};
-    cinfo.err = jpeg_std_error(&errors.base);
-    errors.base.error_exit = giveUp;
-    if (setjmp(errors.jump)) {
-        jpeg_destroy_decompress(&cinfo);
-        throw std::runtime_error("libjpeg gave up on " + path);
-    }
-    jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, file.data(), static_cast<unsigned long>(file.size()));
-    jpeg_read_header(&cinfo, TRUE);
-    cinfo.out_color_space = JCS_EXT_BGRX;
-    jpeg_start_decompress(&cinfo);
-    const std::size_t stride = std::size_t(cinfo.output_width) * 4;
-    pixels.resize(stride * cinfo.output_height);
-    while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW rows[16];
-        const JDIMENSION first = cinfo.output_scanline;
-        const JDIMENSION count = std::min<JDIMENSION>(16, cinfo.output_height - first);
-        for (JDIMENSION i = 0; i < count; ++i)
-            rows[i] = pixels.data() + (first + i) * stride;
-        jpeg_read_scanlines(&cinfo, rows, count);
-    }
-    const std::size_t decoded = std::size_t(cinfo.output_width) * cinfo.output_height;
-    jpeg_finish_decompress(&cinfo);
+    jpeg_decompress_struct cinfo {};
+    JpegErrors errors;
+    cinfo.err = errors.manager();
+    std::size_t decoded = 0;
+    const int failure = errors.run([&] {
+        jpeg_create_decompress(&cinfo);
+        jpeg_mem_src(&cinfo, file.data(), static_cast<unsigned long>(file.size()));
+        jpeg_read_header(&cinfo, TRUE);
+        cinfo.out_color_space = JCS_EXT_BGRX;
+        jpeg_start_decompress(&cinfo);
+        const std::size_t stride = std::size_t(cinfo.output_width) * 4;
+        pixels.resize(stride * cinfo.output_height);
+        while (cinfo.output_scanline < cinfo.output_height) {
+            JSAMPROW rows[16];
+            const JDIMENSION first = cinfo.output_scanline;
+            const JDIMENSION count = std::min<JDIMENSION>(16, cinfo.output_height - first);
+            for (JDIMENSION i = 0; i < count; ++i)
+                rows[i] = pixels.data() + (first + i) * stride;
+            jpeg_read_scanlines(&cinfo, rows, count);
+        }
+        decoded = std::size_t(cinfo.output_width) * cinfo.output_height;
+        jpeg_finish_decompress(&cinfo);
+    });
     jpeg_destroy_decompress(&cinfo);
+    if (failure)
+        throw std::runtime_error("libjpeg gave up on " + path);
     return decoded;
 }
 

@@ -183,7 +183,7 @@ void atTheCaps(benchmark::State &state, int index)
 }
 
 // Every picture at the caps shown in turn, twice over, each painted twice
-// (once straight, once into its bitmap); prints VmHWM in KiB.
+// (decoded, then from its bitmap); prints VmHWM in KiB.
 int capsMemoryChild()
 {
     const QString folder = capFolder();

@@ -1,28 +1,12 @@
 #include "shownpartdecoder.h"
 
+#include "jpegerrors.h"
+
 #include <algorithm>
-#include <csetjmp>
-#include <cstdio> // before jpeglib.h, which needs FILE
 #include <stdexcept>
 
 #include <fcntl.h>
 #include <unistd.h>
-
-#include <jpeglib.h>
-
-namespace {
-
-struct Errors {
-    jpeg_error_mgr base;
-    std::jmp_buf jump;
-};
-
-[[noreturn]] void giveUp(j_common_ptr cinfo)
-{
-    std::longjmp(reinterpret_cast<Errors *>(cinfo->err)->jump, 1);
-}
-
-} // namespace
 
 ShownPartDecoder::Shown ShownPartDecoder::decode(const std::string &path, unsigned char *pixels, std::size_t stride)
 {
@@ -36,30 +20,27 @@ ShownPartDecoder::Shown ShownPartDecoder::decode(const std::string &path, unsign
     if (size <= 0 || got != size)
         throw std::runtime_error("cannot read " + path);
 
-    // Static so that nothing the longjmp skips over needs a destructor.
-    static jpeg_decompress_struct cinfo;
-    static Errors errors;
-    cinfo = {};
-    cinfo.err = jpeg_std_error(&errors.base);
-    errors.base.error_exit = giveUp;
-    if (setjmp(errors.jump)) {
-        jpeg_destroy_decompress(&cinfo);
-        throw std::runtime_error("libjpeg gave up on " + path);
-    }
-    jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, file.data(), static_cast<unsigned long>(file.size()));
-    jpeg_read_header(&cinfo, TRUE);
-    cinfo.out_color_space = JCS_EXT_BGRX;
-    jpeg_start_decompress(&cinfo);
-    if (cinfo.output_width > JDIMENSION(WindowWidth)) {
-        JDIMENSION left = 0;
-        JDIMENSION width = WindowWidth;
-        jpeg_crop_scanline(&cinfo, &left, &width);
-    }
+    jpeg_decompress_struct cinfo {};
+    JpegErrors errors;
+    cinfo.err = errors.manager();
     Shown shown;
-    shown.width = int(std::min<JDIMENSION>(cinfo.output_width, WindowWidth));
-    shown.height = int(std::min<JDIMENSION>(cinfo.output_height, WindowHeight));
-    if (cinfo.output_width <= JDIMENSION(RowPixels)) {
+    const int failure = errors.run([&] {
+        jpeg_create_decompress(&cinfo);
+        jpeg_mem_src(&cinfo, file.data(), static_cast<unsigned long>(file.size()));
+        jpeg_read_header(&cinfo, TRUE);
+        cinfo.out_color_space = JCS_EXT_BGRX;
+        jpeg_start_decompress(&cinfo);
+        if (cinfo.output_width > JDIMENSION(WindowWidth)) {
+            JDIMENSION left = 0;
+            JDIMENSION width = WindowWidth;
+            jpeg_crop_scanline(&cinfo, &left, &width);
+        }
+        shown.width = int(std::min<JDIMENSION>(cinfo.output_width, WindowWidth));
+        shown.height = int(std::min<JDIMENSION>(cinfo.output_height, WindowHeight));
+        if (cinfo.output_width > JDIMENSION(RowPixels)) {
+            shown = {};
+            return;
+        }
         while (cinfo.output_scanline < JDIMENSION(shown.height)) {
             JSAMPROW rows[16];
             const JDIMENSION first = cinfo.output_scanline;
@@ -68,10 +49,9 @@ ShownPartDecoder::Shown ShownPartDecoder::decode(const std::string &path, unsign
                 rows[i] = pixels + (first + i) * stride;
             jpeg_read_scanlines(&cinfo, rows, count);
         }
-    } else {
-        shown = {};
-    }
-    jpeg_abort_decompress(&cinfo);
+    });
     jpeg_destroy_decompress(&cinfo);
+    if (failure)
+        throw std::runtime_error("libjpeg gave up on " + path);
     return shown;
 }

@@ -1,9 +1,7 @@
 // libFuzzer target for the path a sector file takes: its bytes become a
 // JpegPicture (the header is read at load, under the picture's caps), then
-// the picture is drawn for the first time into an image the size of the
-// picture control, as the control's first paint does (straight into the
-// image's pixels), then twice more (decoded again into a bitmap, then drawn
-// from it).
+// the picture is drawn into an image the size of the picture control: the
+// first draw decodes it, the two after it draw its bitmap.
 //
 // What counts as a finding besides the sanitizers' reports: a failure other
 // than PictureError at load, any exception from a draw (draws never throw),
@@ -49,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t siz
     picture->draw(painter, QPoint(0, 0));
     if (const auto error = picture->drawError(); error && error->rfind("JPEG error #", 0) != 0)
         finding("a draw error that is not a JPEG error");
-    // The paints after it: one that decodes into a bitmap, one from it.
+    // The paints after it, from the bitmap.
     picture->draw(painter, QPoint(0, 0));
     picture->draw(painter, QPoint(0, 0));
     return 0;

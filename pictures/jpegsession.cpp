@@ -1,11 +1,13 @@
 #include "jpegsession.h"
 
 #include "jpegcaps.h"
+#include "jpegerrors.h"
 #include "picture.h"
 
 #include <QtGlobal>
 
 #include <algorithm>
+#include <cstdint>
 
 #include <jerror.h>
 
@@ -13,23 +15,16 @@ namespace JpegSession {
 
 namespace {
 
-extern "C" void jumpBack(j_common_ptr cinfo)
-{
-    std::longjmp(reinterpret_cast<ErrorManager *>(cinfo->err)->jump, 1);
-}
-
-// Warnings (truncated or corrupt data) are counted by libjpeg, never printed.
-// Running out of data is noted: that picture is visibly incomplete.
-extern "C" void keepQuiet(j_common_ptr cinfo, int level)
-{
-    if (level < 0) {
-        ++cinfo->err->num_warnings;
-        if (cinfo->err->msg_code == JWRN_JPEG_EOF)
-            reinterpret_cast<ErrorManager *>(cinfo->err)->dataEndedEarly = true;
-    }
-}
-
-extern "C" void printNothing(j_common_ptr) {}
+// The work of a picture whose every scan is read before its first row, as
+// libjpeg comes to it (see JpegCaps::MaxScanWork).
+struct ScanLimit {
+    jpeg_progress_mgr base; // first: limitScans finds the rest from it
+    bool countWork;
+    int scansCounted;
+    std::uint64_t scanWork;
+    const unsigned char *data;
+    std::uint64_t size;
+};
 
 // libjpeg calls this before each piece of input it consumes (a row of
 // blocks); a new scan is set up by then. Each scan costs its blocks times
@@ -69,19 +64,10 @@ std::uint64_t pixelsRead(j_decompress_ptr cinfo)
     return std::uint64_t(cinfo->image_width) * rows;
 }
 
-void prepare(Session *session)
-{
-    session->cinfo.err = jpeg_std_error(&session->errors.base);
-    session->errors.base.error_exit = jumpBack;
-    session->errors.base.emit_message = keepQuiet;
-    session->errors.base.output_message = printNothing;
-}
-
 // Creates the decompressor over data and reads the header, refusing pictures
-// over the pixel cap. Called only under a setjmp.
-void start(Session *session, const unsigned char *data, unsigned long size)
+// over the pixel cap. Called only under JpegErrors::run.
+void start(j_decompress_ptr cinfo, const unsigned char *data, unsigned long size)
 {
-    j_decompress_ptr cinfo = &session->cinfo;
     jpeg_create_decompress(cinfo);
     jpeg_mem_src(cinfo, data, size);
     jpeg_read_header(cinfo, TRUE);
@@ -89,78 +75,79 @@ void start(Session *session, const unsigned char *data, unsigned long size)
         ERREXIT1(cinfo, JERR_IMAGE_TOO_BIG, JPEG_MAX_DIMENSION);
 }
 
-} // namespace
-
-int readHeader(Session *session, const unsigned char *data, unsigned long size, HeaderFacts *facts)
+void decode(j_decompress_ptr cinfo, ScanLimit *limit, const unsigned char *data, unsigned long size, ShownRows *shown)
 {
-    prepare(session);
-    if (setjmp(session->errors.jump)) {
-        jpeg_destroy_decompress(&session->cinfo);
-        return session->errors.base.msg_code;
-    }
-    start(session, data, size);
-    j_decompress_ptr cinfo = &session->cinfo;
-    facts->width = int(cinfo->image_width);
-    facts->height = int(cinfo->image_height);
-    facts->grayscale = cinfo->jpeg_color_space == JCS_GRAYSCALE;
-    facts->progressive = jpeg_has_multiple_scans(cinfo);
-    jpeg_destroy_decompress(cinfo);
-    return 0;
-}
-
-int decodeImage(Session *session, const unsigned char *data, unsigned long size, DecodeTarget *target)
-{
-    prepare(session);
-    if (setjmp(session->errors.jump)) {
-        jpeg_destroy_decompress(&session->cinfo);
-        return session->errors.base.msg_code;
-    }
-    start(session, data, size);
-    j_decompress_ptr cinfo = &session->cinfo;
+    start(cinfo, data, size);
     cinfo->mem->max_memory_to_use = JpegCaps::MaxDecoderMemory;
-    session->scanLimit.base.progress_monitor = limitScans;
-    session->scanLimit.countWork = jpeg_has_multiple_scans(cinfo);
-    session->scanLimit.data = data;
-    session->scanLimit.size = size;
-    cinfo->progress = &session->scanLimit.base;
+    limit->base.progress_monitor = limitScans;
+    limit->countWork = jpeg_has_multiple_scans(cinfo);
+    limit->data = data;
+    limit->size = size;
+    cinfo->progress = &limit->base;
     // Qt's RGB32 is 0xffRRGGBB in native byte order.
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
     const J_COLOR_SPACE colour = JCS_EXT_BGRX;
 #else
     const J_COLOR_SPACE colour = JCS_EXT_XRGB;
 #endif
-    cinfo->out_color_space = target->grayscale ? JCS_GRAYSCALE : colour;
+    cinfo->out_color_space = shown->grayscale ? JCS_GRAYSCALE : colour;
     jpeg_start_decompress(cinfo);
     // The same bytes gave the header at load; this only guards the rows.
-    if (int(cinfo->output_width) != target->width || int(cinfo->output_height) != target->height
-        || cinfo->output_components != (target->grayscale ? 1 : 4))
+    if (int(cinfo->output_width) != shown->width || int(cinfo->output_height) != shown->height
+        || cinfo->output_components != (shown->grayscale ? 1 : 4))
         ERREXIT(cinfo, JERR_BAD_DCTSIZE);
-    // Only the shown columns, and the one after them that the last shown one
-    // is upsampled from. From column 0, libjpeg keeps the width asked for.
+    // Only the columns asked for; from column 0, libjpeg keeps that width.
     JDIMENSION left = 0;
-    JDIMENSION columns = JDIMENSION(target->columns);
+    JDIMENSION columns = JDIMENSION(shown->columns);
     if (columns < cinfo->output_width)
         jpeg_crop_scanline(cinfo, &left, &columns);
-    if (left != 0 || int(cinfo->output_width) < target->shownColumns
-        || std::size_t(cinfo->output_width) * std::size_t(cinfo->output_components) > target->rowBytes)
+    if (left != 0 || int(cinfo->output_width) != shown->columns
+        || std::size_t(cinfo->output_width) * std::size_t(cinfo->output_components) > shown->bytesPerLine)
         ERREXIT(cinfo, JERR_BAD_CROP_SPEC);
     // Rows past the last shown one are never read.
-    while (int(cinfo->output_scanline) < target->rows) {
+    while (int(cinfo->output_scanline) < shown->rows) {
+        enum { Band = 16 };
         JSAMPROW band[Band];
         const int first = int(cinfo->output_scanline);
-        const int count = std::min(int(Band), target->rows - first);
-        target->placeRows(target->context, first, count, band);
-        while (int(cinfo->output_scanline) < first + count) {
-            const int done = int(cinfo->output_scanline) - first;
-            // Data in memory never suspends; should a call give no row, stop.
-            if (jpeg_read_scanlines(cinfo, band + done, JDIMENSION(count - done)) == 0)
-                ERREXIT(cinfo, JERR_CANT_SUSPEND);
-            target->rowsDone = int(cinfo->output_scanline);
-        }
-        reportRows(target);
+        const int count = std::min(int(Band), shown->rows - first);
+        for (int i = 0; i < count; ++i)
+            band[i] = shown->pixels + std::size_t(first + i) * shown->bytesPerLine;
+        // Data in memory never suspends; should a call give no row, stop.
+        if (jpeg_read_scanlines(cinfo, band, JDIMENSION(count)) == 0)
+            ERREXIT(cinfo, JERR_CANT_SUSPEND);
+        shown->rowsDone = int(cinfo->output_scanline);
     }
-    jpeg_destroy_decompress(cinfo);
-    return 0;
+}
+
+} // namespace
+
+int readHeader(const unsigned char *data, unsigned long size, HeaderFacts *facts)
+{
+    jpeg_decompress_struct cinfo {};
+    JpegErrors errors;
+    cinfo.err = errors.manager();
+    const int code = errors.run([&] {
+        start(&cinfo, data, size);
+        facts->width = int(cinfo.image_width);
+        facts->height = int(cinfo.image_height);
+        facts->grayscale = cinfo.jpeg_color_space == JCS_GRAYSCALE;
+        facts->progressive = jpeg_has_multiple_scans(&cinfo);
+    });
+    jpeg_destroy_decompress(&cinfo);
+    return code;
+}
+
+int decodeShownRows(const unsigned char *data, unsigned long size, ShownRows *shown)
+{
+    jpeg_decompress_struct cinfo {};
+    ScanLimit limit {};
+    JpegErrors errors;
+    cinfo.err = errors.manager();
+    shown->rowsDone = 0;
+    const int code = errors.run([&] { decode(&cinfo, &limit, data, size, shown); });
+    shown->dataEndedEarly = errors.dataEndedEarly();
+    jpeg_destroy_decompress(&cinfo);
+    return code;
 }
 
 } // namespace JpegSession

@@ -28,10 +28,9 @@ public:
     // corner: the picture cut off at ShownSize.
     QRect shownRect() const { return QRect(QPoint(0, 0), size().boundedTo(ShownSize)); }
 
-    // Draws the picture unscaled with its top-left corner at topLeft: the
-    // whole of shownRect(), each of its pixels once, and nothing else. The
-    // first call decodes the picture, and a later one may decode it again;
-    // it never throws.
+    // Draws shownRect() with its top-left corner at topLeft in the painter's
+    // coordinates, each of its pixels once, and nothing else. The first call
+    // decodes the picture; it never throws.
     virtual void draw(QPainter &painter, QPoint topLeft) = 0;
 
     // Set once a draw has found that the picture cannot be decoded, with the

@@ -27,19 +27,37 @@ void PictureControl::setPicture(std::unique_ptr<Picture> picture)
     update();
 }
 
+void PictureControl::setScale(qreal scale)
+{
+    if (scale == sceneScale)
+        return;
+    sceneScale = scale;
+    update();
+}
+
 void PictureControl::paintEvent(QPaintEvent *event)
 {
     // Each pixel is painted once: the picture where it is, the background
     // only around it.
     QPainter painter(this);
-    // On a screen drawn at a fractional scale the picture is drawn smooth; at
-    // a whole scale each of its pixels is a block of whole screen pixels.
-    const qreal scale = devicePixelRatioF();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, scale != std::floor(scale));
     QRegion background = event->region();
     if (current) {
+        // At a fractional scale of screen pixels the picture is drawn smooth;
+        // at a whole one each of its pixels is a block of whole screen pixels.
+        const qreal pixels = sceneScale * devicePixelRatioF();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, pixels != std::floor(pixels));
+        const QRect shown = current->shownRect();
+        // The picture ends on the control's last whole pixel that it covers.
+        const QRect covered(0, 0, int(std::floor(shown.width() * sceneScale)),
+                            int(std::floor(shown.height() * sceneScale)));
+        painter.save();
+        if (sceneScale != 1) {
+            painter.setClipRect(covered);
+            painter.scale(sceneScale, sceneScale);
+        }
         current->draw(painter, QPoint(0, 0));
-        background -= current->shownRect();
+        painter.restore();
+        background -= covered;
     }
     for (const QRect &rect : background)
         painter.fillRect(rect, palette().brush(QPalette::Window));

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-// The control that shows one picture: unscaled at its top-left
-// corner, cut off at the edges, over the window's background. It owns the
-// picture and frees the one it replaces.
+// The control that shows one picture at its top-left corner, drawn at the
+// scene's scale and cut off at its edges, over the window's background. It
+// owns the picture and frees the one it replaces.
 class PictureControl : public QWidget
 {
     Q_OBJECT
@@ -25,6 +25,10 @@ public:
     void setPicture(std::unique_ptr<Picture> picture);
     const Picture *picture() const { return current.get(); }
 
+    // Each picture pixel becomes scale × scale of the control's (default 1).
+    void setScale(qreal scale);
+    qreal scale() const { return sceneScale; }
+
 signals:
     // Sent once per picture, from the event loop after the paint, when its
     // first draw found that it cannot be decoded.
@@ -36,4 +40,5 @@ protected:
 private:
     std::unique_ptr<Picture> current;
     bool failureReported = false;
+    qreal sceneScale = 1;
 };

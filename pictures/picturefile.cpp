@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <new>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -52,17 +53,6 @@ std::string fullPath(const std::string &path)
 
 QByteArray read(const std::string &path)
 {
-    QByteArray content;
-    const qint64 done = read(path, [&content](qint64 size) {
-        content = QByteArray(qsizetype(size), Qt::Uninitialized);
-        return content.data();
-    });
-    content.truncate(qsizetype(done));
-    return content;
-}
-
-qint64 read(const std::string &path, const std::function<char *(qint64 size)> &allocate)
-{
     // O_NONBLOCK: opening a FIFO without a writer, or a device, must not wait.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
@@ -80,12 +70,15 @@ qint64 read(const std::string &path, const std::function<char *(qint64 size)> &a
         refuseWithErrno(path, EFBIG);
 
     const qint64 size = status.st_size;
-    char *content = allocate(size);
-    if (!content && size > 0)
+    QByteArray content;
+    try {
+        content = QByteArray(qsizetype(size), Qt::Uninitialized);
+    } catch (const std::bad_alloc &) {
         refuseWithErrno(path, ENOMEM);
+    }
     qint64 done = 0;
     while (done < size) {
-        const ssize_t got = ::read(fd, content + done, size_t(size - done));
+        const ssize_t got = ::read(fd, content.data() + done, size_t(size - done));
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -95,7 +88,8 @@ qint64 read(const std::string &path, const std::function<char *(qint64 size)> &a
             break; // the file shrank since fstat: keep what is there
         done += got;
     }
-    return done;
+    content.truncate(qsizetype(done));
+    return content;
 }
 
 } // namespace PictureFile

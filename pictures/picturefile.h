@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 
-#include <functional>
 #include <string>
 
 namespace PictureFile {
@@ -19,11 +18,7 @@ std::string fullPath(const std::string &path);
 // PictureError "Cannot open file "<full path>". <reason>" when the file is
 // missing, unreadable, not a regular file ("Is a directory", "Not a regular
 // file") or too large ("File too large"). Never blocks on a FIFO or device.
+// A file that shrinks while it is read gives what it still holds.
 QByteArray read(const std::string &path);
-
-// The same, into memory that allocate(size) gives for the file's size as it
-// stands when opened (it returns null when there is none: "Cannot allocate
-// memory"). Returns how many bytes were read, fewer when the file shrank.
-qint64 read(const std::string &path, const std::function<char *(qint64 size)> &allocate);
 
 } // namespace PictureFile

@@ -1,61 +1,41 @@
 #include "jpegreading.h"
 
-#include <csetjmp>
-#include <cstdio>
-
-#include <jpeglib.h>
+#include "jpegerrors.h"
 
 namespace {
 
-struct JumpingErrorManager {
-    jpeg_error_mgr base;
-    std::jmp_buf jump;
-};
-
-void jumpBack(j_common_ptr info)
-{
-    std::longjmp(reinterpret_cast<JumpingErrorManager *>(info->err)->jump, 1);
-}
-
-void stayQuiet(j_common_ptr) {}
-
-// libjpeg's errors jump back here, so this holds no C++ object with a
-// destructor; rgb, when given, must have room for width * height * 3 bytes
-// of the header that was read first.
+// rgb, when given, must have room for width * height * 3 bytes of the header
+// that was read first.
 bool readJpeg(const unsigned char *data, unsigned long size, JpegHeader *header, unsigned char *rgb)
 {
-    jpeg_decompress_struct info;
-    JumpingErrorManager errors;
-    info.err = jpeg_std_error(&errors.base);
-    errors.base.error_exit = jumpBack;
-    errors.base.output_message = stayQuiet;
-    if (setjmp(errors.jump)) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, data, size);
-    jpeg_read_header(&info, TRUE);
-    header->width = int(info.image_width);
-    header->height = int(info.image_height);
-    header->components = info.num_components;
-    header->yCbCr = info.jpeg_color_space == JCS_YCbCr;
-    header->progressive = jpeg_has_multiple_scans(&info);
-    header->jfif = info.saw_JFIF_marker;
-    header->densityUnit = info.density_unit;
-    header->xDensity = info.X_density;
-    header->yDensity = info.Y_density;
-    if (rgb) {
-        info.out_color_space = JCS_RGB;
-        jpeg_start_decompress(&info);
-        while (info.output_scanline < info.output_height) {
-            JSAMPROW row = rgb + std::size_t(info.output_scanline) * info.output_width * 3;
-            jpeg_read_scanlines(&info, &row, 1);
+    jpeg_decompress_struct info {};
+    JpegErrors errors;
+    info.err = errors.manager();
+    const int failure = errors.run([&] {
+        jpeg_create_decompress(&info);
+        jpeg_mem_src(&info, data, size);
+        jpeg_read_header(&info, TRUE);
+        header->width = int(info.image_width);
+        header->height = int(info.image_height);
+        header->components = info.num_components;
+        header->yCbCr = info.jpeg_color_space == JCS_YCbCr;
+        header->progressive = jpeg_has_multiple_scans(&info);
+        header->jfif = info.saw_JFIF_marker;
+        header->densityUnit = info.density_unit;
+        header->xDensity = info.X_density;
+        header->yDensity = info.Y_density;
+        if (rgb) {
+            info.out_color_space = JCS_RGB;
+            jpeg_start_decompress(&info);
+            while (info.output_scanline < info.output_height) {
+                JSAMPROW row = rgb + std::size_t(info.output_scanline) * info.output_width * 3;
+                jpeg_read_scanlines(&info, &row, 1);
+            }
+            jpeg_finish_decompress(&info);
         }
-        jpeg_finish_decompress(&info);
-    }
+    });
     jpeg_destroy_decompress(&info);
-    return true;
+    return failure == 0;
 }
 
 const unsigned char *bytesOf(const QByteArray &file)

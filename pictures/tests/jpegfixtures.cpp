@@ -1,14 +1,12 @@
 #include "jpegfixtures.h"
 
+#include "jpegerrors.h"
+
 #include <QPainter>
 #include <QRandomGenerator>
 
-#include <csetjmp>
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
-
-#include <jpeglib.h>
 
 namespace JpegFixtures {
 
@@ -108,18 +106,6 @@ std::vector<jpeg_scan_info> refinementScript(int bits)
     return script;
 }
 
-struct SilentErrors {
-    jpeg_error_mgr base;
-    std::jmp_buf jump;
-};
-
-extern "C" void referenceGivesUp(j_common_ptr cinfo)
-{
-    std::longjmp(reinterpret_cast<SilentErrors *>(cinfo->err)->jump, 1);
-}
-
-extern "C" void referenceIgnores(j_common_ptr, int) {}
-
 } // namespace
 
 QByteArray encode(const QImage &source, const Options &options)
@@ -169,31 +155,25 @@ namespace {
 // Fills rows (RGB, 3 bytes a pixel); returns false if libjpeg gave up.
 bool decodeRgb(const QByteArray &data, std::vector<unsigned char> *rgb, int *width, int *height)
 {
-    // Static, not local: libjpeg changes them between setjmp and the jump.
-    static jpeg_decompress_struct cinfo;
-    static SilentErrors errors;
-    cinfo = {};
-    cinfo.err = jpeg_std_error(&errors.base);
-    errors.base.error_exit = referenceGivesUp;
-    errors.base.emit_message = referenceIgnores;
-    if (setjmp(errors.jump)) {
-        jpeg_destroy_decompress(&cinfo);
-        return false;
-    }
-    jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char *>(data.constData()), (unsigned long)data.size());
-    jpeg_read_header(&cinfo, TRUE);
-    cinfo.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&cinfo);
-    *width = int(cinfo.output_width);
-    *height = int(cinfo.output_height);
-    rgb->resize(size_t(*width) * size_t(*height) * 3);
-    while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = rgb->data() + size_t(cinfo.output_scanline) * size_t(*width) * 3;
-        jpeg_read_scanlines(&cinfo, &row, 1);
-    }
+    jpeg_decompress_struct cinfo {};
+    JpegErrors errors;
+    cinfo.err = errors.manager();
+    const int failure = errors.run([&] {
+        jpeg_create_decompress(&cinfo);
+        jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char *>(data.constData()), (unsigned long)data.size());
+        jpeg_read_header(&cinfo, TRUE);
+        cinfo.out_color_space = JCS_RGB;
+        jpeg_start_decompress(&cinfo);
+        *width = int(cinfo.output_width);
+        *height = int(cinfo.output_height);
+        rgb->resize(size_t(*width) * size_t(*height) * 3);
+        while (cinfo.output_scanline < cinfo.output_height) {
+            JSAMPROW row = rgb->data() + size_t(cinfo.output_scanline) * size_t(*width) * 3;
+            jpeg_read_scanlines(&cinfo, &row, 1);
+        }
+    });
     jpeg_destroy_decompress(&cinfo);
-    return true;
+    return failure == 0;
 }
 
 } // namespace

@@ -137,7 +137,7 @@ const FixtureCase Fixtures[] = {
 
 } // namespace
 
-// Loading reads the header facts, from a file or from memory, and decodes nothing.
+// Loading reads the header facts, from a file or from memory.
 TEST_F(PictureFolder, LoadReadsHeaderFactsOnly)
 {
     for (const FixtureCase &c : Fixtures) {
@@ -152,18 +152,14 @@ TEST_F(PictureFolder, LoadReadsHeaderFactsOnly)
             EXPECT_EQ(picture->size(), c.size) << c.name;
             EXPECT_EQ(picture->isGrayscale(), c.options.grayscale) << c.name;
             EXPECT_EQ(picture->isProgressive(), multiScan) << c.name;
-            EXPECT_EQ(picture->decodeCount(), 0) << c.name;
-            EXPECT_TRUE(picture->bitmap().isNull()) << c.name;
         }
     }
 }
 
 // The control paints libjpeg's pixels unscaled at its top-left corner, cut off
-// at its edges, over the window background. Its first paint decodes a colour
-// picture straight into the pixels painted and keeps no bitmap; the second
-// decodes once more into a bitmap, and later paints draw that. A greyscale
-// picture keeps its bitmap from the first paint.
-TEST_F(PictureFolder, PaintsLibjpegsPixelsKeepingABitmapOnlyWhenPaintedAgain)
+// at its edges, over the window background, at its first paint and at the
+// ones after it.
+TEST_F(PictureFolder, PaintsLibjpegsPixels)
 {
     for (const FixtureCase &c : Fixtures) {
         const QByteArray data = encode(pattern(c.size.width(), c.size.height()), c.options);
@@ -171,55 +167,25 @@ TEST_F(PictureFolder, PaintsLibjpegsPixelsKeepingABitmapOnlyWhenPaintedAgain)
         ASSERT_FALSE(expected.isNull()) << c.name;
         control.showPicture(write("picture.jpg", data));
         ASSERT_NE(shown(), nullptr);
-        EXPECT_EQ(shown()->decodeCount(), 0) << c.name;
-        const long before = JpegPicture::totalDecodeCount();
-        const int decodes = c.options.grayscale ? 1 : 2;
-
-        expectShows(expected, c.name);
-        EXPECT_EQ(shown()->decodeCount(), 1) << c.name;
-        EXPECT_EQ(shown()->bitmap().isNull(), !c.options.grayscale) << c.name;
-        expectShows(expected, c.name);
-        EXPECT_EQ(shown()->decodeCount(), decodes) << c.name;
-        EXPECT_EQ(shown()->bitmap().format(), c.options.grayscale ? QImage::Format_Indexed8 : QImage::Format_RGB32);
-        // The bitmap holds what the control shows, never more.
-        EXPECT_EQ(shown()->bitmap().size(), c.size.boundedTo(ControlSize)) << c.name;
         EXPECT_EQ(shown()->shownRect(), QRect(QPoint(0, 0), c.size.boundedTo(ControlSize))) << c.name;
-        expectShows(expected, c.name);
-        EXPECT_EQ(shown()->decodeCount(), decodes) << c.name;
-        EXPECT_EQ(JpegPicture::totalDecodeCount(), before + decodes) << c.name;
+        for (int paint = 0; paint < 3; ++paint)
+            expectShows(expected, c.name);
         EXPECT_FALSE(shown()->drawError().has_value()) << c.name;
     }
 }
 
-// The same file shown twice in a row is read and decoded twice.
-TEST_F(PictureFolder, SamePictureAgainIsDecodedAgain)
+// Every load reads and decodes its file anew: the same path loaded again
+// after the file changed on disk shows the new pixels.
+TEST_F(PictureFolder, SamePathLoadedAgainShowsTheFileAsItIsNow)
 {
-    const std::string path = write("plus.jpg", encode(pattern(32, 32)));
+    const QByteArray first = encode(pattern(64, 48));
+    const QByteArray second = encode(flat(64, 48));
+    const std::string path = write("plus.jpg", first);
     control.showPicture(path);
-    const long before = JpegPicture::totalDecodeCount();
-    shot();
+    expectShows(reference(first), "the first file");
+    write(path, second);
     control.showPicture(path);
-    shot();
-    EXPECT_EQ(JpegPicture::totalDecodeCount(), before + 2);
-}
-
-// A picture painted again keeps its bitmap in the memory that the bitmap of
-// the picture before it had: it is neither allocated nor faulted in anew.
-TEST_F(PictureFolder, NextPictureReusesTheBitmapMemory)
-{
-    const std::string first = write("first.jpg", encode(pattern(960, 720)));
-    const std::string second = write("second.jpg", encode(pattern(960, 720), {.quality = 80}));
-    control.showPicture(first);
-    shot();
-    shot();
-    const uchar *memory = shown()->bitmap().constBits();
-    ASSERT_NE(memory, nullptr);
-    control.showPicture(second);
-    shot();
-    shot();
-    EXPECT_EQ(shown()->decodeCount(), 2);
-    EXPECT_EQ(shown()->bitmap().constBits(), memory);
-    expectShows(reference(encode(pattern(960, 720), {.quality = 80})), "the second picture");
+    expectShows(reference(second), "the file as it is now");
 }
 
 // The loader goes by the extension after the file name's last dot, in any case.
@@ -336,8 +302,7 @@ const PhotoCase Photos[] = {
 };
 
 // A photo shows libjpeg's own pixels of its shown part, cut at the control's
-// edges, at its first paint (straight into the window) and its second (into
-// a bitmap).
+// edges, at its first paint and the one after it.
 TEST_F(PictureFolder, PhotosAtTheLargestSizeShowPixelExact)
 {
     for (const PhotoCase &c : Photos) {
@@ -349,7 +314,6 @@ TEST_F(PictureFolder, PhotosAtTheLargestSizeShowPixelExact)
         EXPECT_EQ(shown()->size(), c.size) << c.name;
         expectShows(expected, c.name);
         expectShows(expected, c.name);
-        EXPECT_EQ(shown()->decodeCount(), c.options.grayscale ? 1 : 2) << c.name;
         EXPECT_FALSE(shown()->drawError().has_value()) << c.name << ": " << shown()->drawError().value_or("");
     }
 }
@@ -371,8 +335,8 @@ TEST_F(PictureFolder, PixelCapAllowsItsOwnSize)
 }
 
 // A picture larger than the control is cut off at the control's edges: the
-// header facts are those of the whole file, the control shows libjpeg's own
-// pixels of its top-left part, and the bitmap holds only that part.
+// header facts are those of the whole file, and the control shows libjpeg's
+// own pixels of its top-left part.
 TEST_F(PictureFolder, LargerPictureIsCutOffAtTheControlsEdges)
 {
     const FixtureCase cases[] = {
@@ -395,17 +359,14 @@ TEST_F(PictureFolder, LargerPictureIsCutOffAtTheControlsEdges)
             ASSERT_EQ(picture.size(), ControlSize);
             EXPECT_EQ(picture, whole.copy(QRect(QPoint(0, 0), ControlSize))) << c.name << ", paint " << paint;
         }
-        EXPECT_EQ(shown()->bitmap().size(), ControlSize) << c.name;
         EXPECT_FALSE(shown()->drawError().has_value()) << c.name;
     }
 }
 
 // The control paints where it is told and only there: rendered into an image
-// at an offset and through a region, at its first paint (straight into the
-// image: rows the region holds whole in place, pieces of rows copied), at
-// the second (into a bitmap) and at a later one (from the bitmap), every
-// pixel inside is the picture's or the background's and every pixel outside
-// is left alone.
+// at an offset and through a region, at its first paint and later ones,
+// every pixel inside is the picture's or the background's and every pixel
+// outside is left alone.
 TEST_F(PictureFolder, PaintsOnlyTheRegionAskedForAtItsOffset)
 {
     const struct {
@@ -440,14 +401,13 @@ TEST_F(PictureFolder, PaintsOnlyTheRegionAskedForAtItsOffset)
                     }
                 EXPECT_EQ(wrong, 0) << r.name << ", paint " << paint;
             }
-            EXPECT_EQ(shown()->decodeCount(), 2) << r.name;
         }
 }
 
 // A draw paints the shown part of the picture and nothing else, also into an
 // image larger than the control and for pictures wider than it (whose rows
-// libjpeg writes a column past the shown part): at the first draw (straight
-// into the image), the second (into a bitmap) and a later one.
+// libjpeg decodes a column past the shown part): at the first draw and later
+// ones.
 TEST(JpegPictureDraw, PaintsTheShownPartAndNothingElse)
 {
     for (const QSize size : {QSize(1000, 760), QSize(973, 721), QSize(900, 700)}) {
@@ -474,7 +434,6 @@ TEST(JpegPictureDraw, PaintsTheShownPartAndNothingElse)
                 }
             EXPECT_EQ(wrong, 0);
         }
-        EXPECT_EQ(picture.decodeCount(), 2);
     }
 }
 
@@ -577,10 +536,8 @@ TEST_F(PictureFolder, DamageFoundAtFirstPaintIsReportedOnce)
         }
         expectShows(expected, c.name);
         EXPECT_EQ(failures.count(), 0) << c.name << ": reported inside the paint";
-        // Painted again, it is decoded again, to the same pixels (an empty
-        // file has nothing to paint).
+        // Painted again, the same pixels.
         expectShows(expected, c.name);
-        EXPECT_EQ(shown()->decodeCount(), data.isEmpty() ? 1 : 2) << c.name;
 
         if (c.error == 0) {
             EXPECT_FALSE(shown()->drawError().has_value()) << c.name << ": " << shown()->drawError().value_or("");
