@@ -12,14 +12,7 @@
 #include <string>
 
 // A JPEG picture: the file in memory with its header read at load, its shown
-// part decoded at the first draw into a bitmap that later draws reuse.
-// Refused at load with "JPEG error #<n>": a header libjpeg cannot read, or
-// more than MaxPixels to read (a single-scan picture's width × shown rows, a
-// multi-scan one's width × height). Found at the first draw (drawError()):
-// data that ends early (JWRN_JPEG_EOF), more than MaxScans scans or
-// MaxScanWork work (JERR_BAD_PROGRESSION), more than MaxDecoderMemory
-// (JERR_NO_BACKING_STORE), any other fatal error (grey from where it
-// stopped), and an empty file (JERR_INPUT_EMPTY, 0 × 0).
+// part decoded at its first draw into a bitmap that later draws reuse.
 class JpegPicture : public Picture
 {
 public:
@@ -28,8 +21,10 @@ public:
     static constexpr std::uint64_t MaxScanWork = JpegCaps::MaxScanWork;
     static constexpr long MaxDecoderMemory = JpegCaps::MaxDecoderMemory;
 
-    // Throws PictureError "JPEG error #<n>" unless data is empty or its
-    // header passes.
+    // Throws PictureError "JPEG error #<n>" when libjpeg cannot read the
+    // header or there are over MaxPixels to read (a single-scan picture's
+    // width × shown rows, a multi-scan one's width × height). Empty data
+    // gives a 0 × 0 picture.
     explicit JpegPicture(QByteArray data);
     // PictureFile::read, then as above.
     static std::unique_ptr<JpegPicture> loadFromFile(const std::string &path);
@@ -41,6 +36,10 @@ public:
 
     QSize size() const override { return {pictureWidth, pictureHeight}; }
     void draw(QPainter &painter, QPoint topLeft) override;
+    // From the first draw on: JWRN_JPEG_EOF (the data ended early),
+    // JERR_BAD_PROGRESSION (over MaxScans or MaxScanWork), JERR_NO_BACKING_STORE
+    // (over MaxDecoderMemory), JERR_INPUT_EMPTY, or another fatal code (the
+    // rest grey from where libjpeg stopped).
     std::optional<std::string> drawError() const override { return error; }
 
     static std::string errorMessage(int messageCode);
@@ -54,6 +53,6 @@ private:
     bool grayscale = false;
     bool progressive = false;
     bool decoded = false;
-    QImage bitmap; // Format_RGB32, or Format_Indexed8 in greys
+    QImage bitmap; // the shown part (and a column more): RGB32, or Indexed8 in greys
     std::optional<std::string> error;
 };
