@@ -5,6 +5,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <QtMath>
+
 #include <cmath>
 
 PictureControl::PictureControl(QWidget *parent)
@@ -27,19 +29,31 @@ void PictureControl::setPicture(std::unique_ptr<Picture> picture)
     update();
 }
 
+void PictureControl::setScale(qreal newScale)
+{
+    if (newScale <= 0 || newScale == scale)
+        return;
+    scale = newScale;
+    update();
+}
+
 void PictureControl::paintEvent(QPaintEvent *event)
 {
     // Each pixel is painted once: the picture where it is, the background
     // only around it.
     QPainter painter(this);
-    // On a screen drawn at a fractional scale the picture is drawn smooth; at
-    // a whole scale each of its pixels is a block of whole screen pixels.
-    const qreal scale = devicePixelRatioF();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, scale != std::floor(scale));
+    // At a fractional scale on the screen the picture is drawn smooth; at a
+    // whole one each of its pixels is a block of whole screen pixels.
+    const qreal onScreen = scale * devicePixelRatioF();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, onScreen != std::floor(onScreen));
     QRegion background = event->region();
     if (current) {
+        painter.save();
+        painter.scale(scale, scale);
         current->draw(painter, QPoint(0, 0));
-        background -= current->shownRect();
+        painter.restore();
+        const QRect shown = current->shownRect();
+        background -= QRect(QPoint(0, 0), QPoint(qFloor(shown.width() * scale), qFloor(shown.height() * scale)) - QPoint(1, 1));
     }
     for (const QRect &rect : background)
         painter.fillRect(rect, palette().brush(QPalette::Window));

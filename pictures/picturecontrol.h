@@ -24,6 +24,8 @@ public:
     void showPicture(const std::string &path);
     void setPicture(std::unique_ptr<Picture> picture);
     const Picture *picture() const { return current.get(); }
+    // The picture is drawn at this scale (> 0) from the control's top-left.
+    void setScale(qreal scale);
 
 signals:
     // Sent once per picture, from the event loop after the paint, when its
@@ -36,4 +38,5 @@ protected:
 private:
     std::unique_ptr<Picture> current;
     bool failureReported = false;
+    qreal scale = 1;
 };

@@ -1,12 +1,7 @@
 #pragma once
 
 #include <QAccessible>
-#include <QGuiApplication>
 #include <QObject>
-
-#include <qpa/qplatformaccessibility.h>
-#include <qpa/qplatformintegration.h>
-#include <private/qguiapplication_p.h>
 
 #include <vector>
 
@@ -23,11 +18,11 @@ public:
     {
         events().clear();
         previous = QAccessible::installUpdateHandler(&record);
-        platform()->setActive(true);
+        QAccessible::setActive(true);
     }
     ~AccessibilityRecorder()
     {
-        platform()->setActive(false);
+        QAccessible::setActive(false);
         QAccessible::installUpdateHandler(previous);
     }
 
@@ -48,7 +43,6 @@ private:
         return recorded;
     }
     static void record(QAccessibleEvent *event) { events().push_back({event->object(), event->type()}); }
-    static QPlatformAccessibility *platform() { return QGuiApplicationPrivate::platformIntegration()->accessibility(); }
 
     QAccessible::UpdateHandler previous = nullptr;
 };

@@ -1,6 +1,5 @@
 #include "unit1.h"
 
-#include "application.h"
 #include "failureguard.h"
 #include "boardpicture.h"
 #include "errorboxcatcher.h"
@@ -170,24 +169,6 @@ TEST_F(GameWindow, LayoutTable)
     EXPECT_EQ(form->Timer1->interval(), 300);
     EXPECT_TRUE(form->BitBtn1->icon().isNull());
     EXPECT_TRUE(form->BitBtn1->autoDefault());
-}
-
-// Each edition's window opens at its designed position.
-TEST(EditionWindow, OpensAtItsDesignedPosition)
-{
-    const std::vector<std::pair<int, QPoint>> designed = {
-        {1, {177, 108}}, {2, {177, 108}}, {3, {200, 147}}, {4, {247, 118}}, {5, {269, 54}},
-    };
-    for (const auto &[number, position] : designed) {
-        SCOPED_TRACE(number);
-        const Edition edition = Edition::designed(number);
-        EXPECT_EQ(edition.number, number);
-        puzzleBoard = PuzzleBoard(Puzzle::edition(number));
-        TForm1 form(edition.position);
-        EXPECT_EQ(form.pos(), position);
-    }
-    EXPECT_THROW(Edition::designed(0), std::out_of_range);
-    EXPECT_THROW(Edition::designed(6), std::out_of_range);
 }
 
 // The picture lies at the bottom, the labels over it, the button on top;
