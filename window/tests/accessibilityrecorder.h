@@ -1,10 +1,18 @@
 #pragma once
 
 #include <QAccessible>
+#include <QGuiApplication>
 #include <QObject>
+
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+#include <private/qguiapplication_p.h>
 
 #include <vector>
 
+// Qt 6.4's public QAccessible::setActive only tells observers; the
+// platform's own switch, which a screen reader flips, is private.
+//
 // Turns accessibility on, as a screen reader does, and notes every
 // accessibility event the widgets send while it lives.
 class AccessibilityRecorder {
@@ -18,11 +26,11 @@ public:
     {
         events().clear();
         previous = QAccessible::installUpdateHandler(&record);
-        QAccessible::setActive(true);
+        platform()->setActive(true);
     }
     ~AccessibilityRecorder()
     {
-        QAccessible::setActive(false);
+        platform()->setActive(false);
         QAccessible::installUpdateHandler(previous);
     }
 
@@ -43,6 +51,7 @@ private:
         return recorded;
     }
     static void record(QAccessibleEvent *event) { events().push_back({event->object(), event->type()}); }
+    static QPlatformAccessibility *platform() { return QGuiApplicationPrivate::platformIntegration()->accessibility(); }
 
     QAccessible::UpdateHandler previous = nullptr;
 };
