@@ -109,6 +109,8 @@ void TForm1::createCells(int count)
 {
     for (int n = 1; n <= count && n <= MaxCells; ++n) {
         auto *cell = new QLabel(this);
+        // Known as a cell before a screen reader asks what it is.
+        cells[n - 1] = cell;
         cell->setObjectName(QStringLiteral("Label%1").arg(n + 1));
         cell->setGeometry(cellRect(n));
         cell->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -120,7 +122,6 @@ void TForm1::createCells(int count)
         cell->setPalette(palette);
         cell->setCursor(n == 1 ? Qt::PointingHandCursor : Qt::ArrowCursor);
         cell->installEventFilter(this);
-        cells[n - 1] = cell;
         showCell(puzzleBoard.cell(n));
     }
 }
