@@ -4,7 +4,6 @@
 #include "accessibleroles.h"
 #include "accessibletexts.h"
 #include "boardpicture.h"
-#include "cachedlookbutton.h"
 #include "cellkey.h"
 #include "intervaltimer.h"
 #include "picturecontrol.h"
@@ -116,7 +115,7 @@ void TForm1::createCells(int count)
 
 void TForm1::createButton()
 {
-    BitBtn1 = new CachedLookButton(QStringLiteral("Кручу барабан"), this);
+    BitBtn1 = new QPushButton(QStringLiteral("Кручу барабан"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(264, 624, 289, 41);
     BitBtn1->setFont(windowFont("MS Sans Serif", 32, true));
