@@ -10,6 +10,9 @@
 // outcome); a picture found damaged at its first paint is on show, and so is
 // its step's message.
 //
+// With no window manager, the spin button answers the first click after each
+// box.
+//
 // Without a display, with a display that cannot be reached, or when the
 // display goes away under a running program, the program prints one sentence
 // to standard error and exits with status 1, never on a signal. A start that
@@ -256,6 +259,31 @@ TEST_F(FaultsOnX, PictureFolderRenamedAwayInMidSpin)
         matching += GameScreen::differingPixels(shown, GameScreen::drawn(*picture)) == 0;
     }
     EXPECT_EQ(matching, 1) << "the wheel rests on one sector picture";
+}
+
+// With no window manager, as a kiosk runs the game: a spin whose pictures
+// are gone shows its box; once the box is closed with Return and the
+// pictures are back, the next click on the spin button spins, after every
+// box of the run.
+TEST_F(FaultsOnX, NextClickSpinsAfterEachBox)
+{
+    start();
+    const QString away = game->folder() + QStringLiteral("/baraban.away");
+    for (int box = 1; box <= 6; ++box) {
+        SCOPED_TRACE(box);
+        ASSERT_TRUE(QDir().rename(game->pictureFolder(), away));
+        window->clickSpinButton();
+        ASSERT_TRUE(screen->waitForWindow(boxTitle, 10s).has_value()) << "no box for the missing pictures";
+        screen->pressKey(boxTitle, XK_Return);
+        ASSERT_TRUE(waitUntil([&] { return !screen->findWindow(boxTitle).has_value(); }, 10s));
+        ASSERT_TRUE(QDir().rename(away, game->pictureFolder()));
+
+        // The failed step left the status line hidden: it shows again only
+        // at the end of a spin.
+        window->clickSpinButton();
+        ASSERT_TRUE(window->waitForRest(30s).settled) << "the click after the box did not spin";
+        ASSERT_FALSE(screen->findWindow(boxTitle).has_value()) << "a box after the pictures came back";
+    }
 }
 
 // Every sector file replaced by a FIFO in mid-spin: one box, no hang on the

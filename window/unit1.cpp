@@ -4,7 +4,6 @@
 #include "accessibleroles.h"
 #include "accessibletexts.h"
 #include "boardpicture.h"
-#include "cachedlookbutton.h"
 #include "cellkey.h"
 #include "intervaltimer.h"
 #include "picturecontrol.h"
@@ -128,7 +127,7 @@ void TForm1::createCells(int count)
 
 void TForm1::createButton()
 {
-    BitBtn1 = new CachedLookButton(QStringLiteral("Кручу барабан"), this);
+    BitBtn1 = new QPushButton(QStringLiteral("Кручу барабан"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(ButtonRect);
     BitBtn1->setFont(windowFont("MS Sans Serif", ButtonFontSize, true));
