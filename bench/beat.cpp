@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-std::optional<Beat> Beat::of(const std::vector<std::chrono::steady_clock::time_point> &steps, double intervalMs)
+std::optional<Beat> Beat::of(const std::vector<double> &steps, double intervalMs)
 {
     if (steps.size() < 2)
         return std::nullopt;
     Beat beat;
     double sum = 0;
     for (std::size_t i = 1; i < steps.size(); ++i) {
-        const double gap = std::chrono::duration<double, std::milli>(steps[i] - steps[i - 1]).count();
+        const double gap = steps[i] - steps[i - 1];
         beat.worstMs = std::max(beat.worstMs, std::abs(gap - intervalMs));
         sum += gap;
     }

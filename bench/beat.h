@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <optional>
 #include <vector>
 
@@ -13,6 +12,6 @@ struct Beat {
     // Every step within 10 ms of its beat, and their mean within 3 ms.
     bool held() const { return worstMs <= 10 && meanMs <= 3; }
 
-    // Nothing for a spin of fewer than two steps.
-    static std::optional<Beat> of(const std::vector<std::chrono::steady_clock::time_point> &steps, double intervalMs);
+    // steps: when each showed, in ms. Nothing for a spin of fewer than two.
+    static std::optional<Beat> of(const std::vector<double> &steps, double intervalMs);
 };

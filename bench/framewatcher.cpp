@@ -36,7 +36,8 @@ std::optional<FrameWatcher::Rect> FrameWatcher::next(Clock::time_point deadline)
             XNextEvent(display, &event);
             if (event.type == damageEvent + XDamageNotify) {
                 const auto *notify = reinterpret_cast<const XDamageNotifyEvent *>(&event);
-                return Rect{notify->area.x, notify->area.y, notify->area.width, notify->area.height, Clock::now()};
+                return Rect{notify->area.x, notify->area.y, notify->area.width, notify->area.height, Clock::now(),
+                            notify->timestamp};
             }
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();

@@ -21,7 +21,8 @@ public:
 
     struct Rect {
         int x, y, width, height;
-        Clock::time_point at;
+        Clock::time_point at;   // when this process read it
+        unsigned long serverMs; // when the server drew it, on the server's clock
     };
 
     // The next rectangle drawn, or nothing by the deadline.

@@ -74,4 +74,12 @@ long statusKiB(const char *field, pid_t pid)
     return -1;
 }
 
+double loadAverage()
+{
+    std::ifstream loadavg("/proc/loadavg");
+    double lastMinute = -1;
+    loadavg >> lastMinute;
+    return lastMinute;
+}
+
 } // namespace ProcStats

@@ -23,4 +23,7 @@ Counts counts(pid_t pid);
 // or VmRSS (resident memory now); pid 0 is this process; -1 when absent.
 long statusKiB(const char *field, pid_t pid = 0);
 
+// The machine's load average over the last minute (/proc/loadavg).
+double loadAverage();
+
 } // namespace ProcStats

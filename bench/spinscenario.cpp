@@ -32,7 +32,7 @@ struct Scene {
 
 } // namespace
 
-const Beat SpinFigures::worstBeat() const
+Beat SpinFigures::worstBeat() const
 {
     Beat worst;
     for (const Beat &beat : beats) {
@@ -77,9 +77,11 @@ SpinFigures measureSpins(BenchScreen &screen, const SpinProgram &program, int sp
         const double cpuBefore = ProcStats::cpuMs(pid);
         const ProcStats::Counts countsBefore = ProcStats::counts(pid);
         screen.input().click(scene.map(program.clickAt));
-        std::vector<FrameWatcher::Clock::time_point> steps;
+        // On the server's clock, which a busy machine does not delay as it
+        // may delay this process's reading of the reports.
+        std::vector<double> steps;
         while (const auto frame = frames.frame(FrameWatcher::Clock::now() + program.quiet, scene.halfArea()))
-            steps.push_back(frame->at);
+            steps.push_back(double(frame->serverMs));
         const double cpu = ProcStats::cpuMs(pid) - cpuBefore;
         const ProcStats::Counts countsAfter = ProcStats::counts(pid);
         if (!steps.empty()) {

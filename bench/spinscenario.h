@@ -39,7 +39,7 @@ struct SpinFigures {
     double faultsPerStep = 0;
     double switchesPerStep = 0;
 
-    const Beat worstBeat() const; // the worst of each over the spins
+    Beat worstBeat() const; // the worst of each over the spins
     int beatsHeld() const;
 };
 

@@ -22,6 +22,7 @@
 #include "decodereference.h"
 #include "fullscreenscenario.h"
 #include "median.h"
+#include "procstats.h"
 #include "report.h"
 #include "spinscenario.h"
 #include "startscenarios.h"
@@ -36,6 +37,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -137,6 +139,7 @@ int main(int argc, char **argv)
         const auto bare = [&] { return DecodeReference::bareMs(built, 2); };
 
         Report report;
+        const double loadBefore = ProcStats::loadAverage();
         std::optional<StartTimes> starts;
         std::vector<double> gameRest, leastRest;
         std::optional<SpinFigures> builtSpins, leastSpins, floorSpins, bigSpins, bigFloorSpins;
@@ -245,6 +248,9 @@ int main(int argc, char **argv)
                           + Report::fixed(bigSpins->switchesPerStep, 1, " context switches");
             report.note(counts + ".");
         }
+        report.note("The machine's load over the last minute: " + Report::fixed(loadBefore, 2, " at the start, ")
+                    + Report::fixed(ProcStats::loadAverage(), 2, " at the end (the cores: ")
+                    + std::to_string(std::thread::hardware_concurrency()) + ").");
         std::string heading = "The real programs on Xvfb, each figure beside its reference measured in this run (parts: "
                               + options.parts.join(QStringLiteral(", ")).toStdString() + "; "
                               + std::to_string(options.spins) + " spins each; medians over the spins";
