@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class BenchScreen;
@@ -35,7 +36,7 @@ struct SpinFigures {
     double ratio = 0;        // each spin's CPU per step over its reference
     std::vector<Beat> beats; // of the spins of two steps or more
     double peakMiB = 0;      // VmHWM at the end
-    double afterThreeSpinsMiB = 0; // VmRSS after the third spin
+    std::optional<double> afterThreeSpinsMiB; // VmRSS after the third spin
     double faultsPerStep = 0;
     double switchesPerStep = 0;
 
