@@ -1,7 +1,47 @@
 #include "platformchoice.h"
 
+#include "orderlyend.h"
+
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QtGlobal>
+
+#include <wayland-client.h>
+#include <xcb/xcb.h>
+
+namespace {
+
+bool answers(const QByteArray &platform)
+{
+    const QByteArray name = platform.split(':').first();
+    if (name == "xcb") {
+        xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+        const bool connected = !xcb_connection_has_error(connection);
+        xcb_disconnect(connection);
+        return connected;
+    }
+    // wl_display_connect would take WAYLAND_SOCKET's descriptor from Qt.
+    if (name.startsWith("wayland") && !qEnvironmentVariableIsSet("WAYLAND_SOCKET")) {
+        wl_display *display = wl_display_connect(nullptr);
+        if (display)
+            wl_display_disconnect(display);
+        return display != nullptr;
+    }
+    return true;
+}
+
+} // namespace
+
+PlatformChoice::PlatformChoice(int argc, char **argv)
+{
+    // Qt takes -platform over QT_QPA_PLATFORM: the same name stands in both.
+    for (int i = 1; i + 1 < argc; ++i)
+        if (qstrcmp(argv[i], "-platform") == 0 || qstrcmp(argv[i], "--platform") == 0)
+            qputenv("QT_QPA_PLATFORM", argv[i + 1]);
+    chooseForSession();
+    if (!qEnvironmentVariableIsSet("QT_DEBUG_PLUGINS") && !keepTheOneThatAnswers())
+        OrderlyEnd::stop(OrderlyEnd::noDisplaySentence());
+}
 
 bool PlatformChoice::chooseForSession()
 {
@@ -13,4 +53,19 @@ bool PlatformChoice::chooseForSession()
         return false;
     qputenv("QT_QPA_PLATFORM", onWayland);
     return true;
+}
+
+bool PlatformChoice::keepTheOneThatAnswers()
+{
+    // Qt's own choice here, without QT_QPA_PLATFORM, is xcb.
+    const QByteArray asked = qgetenv("QT_QPA_PLATFORM");
+    const QByteArrayList platforms = asked.isEmpty() ? QByteArrayList{"xcb"} : asked.split(';');
+    for (const QByteArray &platform : platforms) {
+        if (answers(platform)) {
+            if (platforms.size() > 1)
+                qputenv("QT_QPA_PLATFORM", platform);
+            return true;
+        }
+    }
+    return false;
 }
