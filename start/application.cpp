@@ -11,6 +11,7 @@
 Application::Application(int &argc, char **argv) : orderlyEnd(argc, argv), platformChoice(argc, argv), app(argc, argv)
 {
     orderlyEnd.started();
+    platformChoice.release();
     QApplication::setApplicationName(FailureGuard::title());
     substituteWindowFonts();
 }

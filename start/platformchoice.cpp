@@ -11,21 +11,23 @@
 
 namespace {
 
+// The connections that asked, one per display.
+xcb_connection_t *x = nullptr;
+wl_display *wayland = nullptr;
+
 bool answers(const QByteArray &platform)
 {
     const QByteArray name = platform.split(':').first();
     if (name == "xcb") {
-        xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
-        const bool connected = !xcb_connection_has_error(connection);
-        xcb_disconnect(connection);
-        return connected;
+        if (!x)
+            x = xcb_connect(nullptr, nullptr);
+        return !xcb_connection_has_error(x);
     }
     // wl_display_connect would take WAYLAND_SOCKET's descriptor from Qt.
     if (name.startsWith("wayland") && !qEnvironmentVariableIsSet("WAYLAND_SOCKET")) {
-        wl_display *display = wl_display_connect(nullptr);
-        if (display)
-            wl_display_disconnect(display);
-        return display != nullptr;
+        if (!wayland)
+            wayland = wl_display_connect(nullptr);
+        return wayland != nullptr;
     }
     return true;
 }
@@ -53,6 +55,16 @@ bool PlatformChoice::chooseForSession()
         return false;
     qputenv("QT_QPA_PLATFORM", onWayland);
     return true;
+}
+
+void PlatformChoice::release()
+{
+    if (x)
+        xcb_disconnect(x);
+    if (wayland)
+        wl_display_disconnect(wayland);
+    x = nullptr;
+    wayland = nullptr;
 }
 
 bool PlatformChoice::keepTheOneThatAnswers()

@@ -10,6 +10,11 @@ public:
     // of the chosen platform answers (unless QT_DEBUG_PLUGINS is set, when
     // Qt itself tries, and says so).
     PlatformChoice(int argc, char **argv);
+    ~PlatformChoice() { release(); }
+
+    // Qt has its own connection: the one that asked goes. Held till then,
+    // as an X server with no client left resets, and would refuse Qt.
+    static void release();
 
     // The list asked for on a Wayland session, in Qt's order of trying.
     static constexpr const char *onWayland = "xcb;wayland";

@@ -123,6 +123,7 @@ TEST(PlatformChoice, KeepsTheFirstPlatformThatAnswers)
         SCOPED_TRACE(c.platform ? c.platform : "none");
         EnvironmentValue platform("QT_QPA_PLATFORM", c.platform);
         EXPECT_EQ(PlatformChoice::keepTheOneThatAnswers(), c.answers);
+        PlatformChoice::release();
         EXPECT_EQ(qgetenv("QT_QPA_PLATFORM"), c.platformAfter);
     }
 }
