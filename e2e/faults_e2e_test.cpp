@@ -16,7 +16,8 @@
 // Without a display, with a display that cannot be reached, or when the
 // display goes away under a running program, the program prints one sentence
 // to standard error and exits with status 1, never on a signal. A start that
-// fails for a reason of Qt's own keeps Qt's lines before the sentence.
+// fails for a reason of Qt's own keeps Qt's lines before the sentence, which
+// names the plugin and the library it lacks.
 #include "displayfixture.h"
 #include "gamescreen.h"
 #include "picture.h"
@@ -444,7 +445,8 @@ QProcessEnvironment variables(std::initializer_list<std::pair<const char *, QStr
 } // namespace
 
 // A start that fails for a reason of Qt's, on a display that answers: Qt's
-// lines stand before the sentence, and the sentence names what failed.
+// lines stand before the sentence, and the sentence names what failed, down
+// to the library a plugin lacks.
 TEST(StartUpFailure, QtsReasonComesBeforeTheSentence)
 {
     VirtualDisplay display;
@@ -459,7 +461,7 @@ TEST(StartUpFailure, QtsReasonComesBeforeTheSentence)
     const Case cases[] = {
         {"a library the xcb plugin needs is missing",
          variables({{"LD_LIBRARY_PATH", lacking.path()}}),
-         "libxcb-iccXm.so.4: cannot open shared object file",
+         "Could not load the Qt platform plugin \"xcb\"",
          "cannot open its window, as Qt's platform plugin \"xcb\" cannot be loaded: libxcb-iccXm.so.4: cannot open "
          "shared object file: No such file or directory."},
         {"the platform named has no plugin",

@@ -8,9 +8,10 @@
 #include "windowfonts.h"
 #include "windowplacement.h"
 
-Application::Application(int &argc, char **argv) : orderlyEnd(argc, argv), app(argc, argv)
+Application::Application(int &argc, char **argv) : orderlyEnd(argc, argv), platformChoice(argc, argv), app(argc, argv)
 {
     orderlyEnd.started();
+    platformChoice.release();
     QApplication::setApplicationName(FailureGuard::title());
     substituteWindowFonts();
 }

@@ -23,7 +23,7 @@ public:
 private:
     // Before the QApplication: a platform that cannot start ends in order.
     OrderlyEnd orderlyEnd;
-    // Before the QApplication too: the platform it starts.
+    // Before the QApplication too: the platform it starts, if its display answers.
     PlatformChoice platformChoice;
     QApplication app;
     std::unique_ptr<TForm1> form;

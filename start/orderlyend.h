@@ -2,28 +2,22 @@
 
 #include <QString>
 
-// How a program ends when it cannot go on: without a display, with a display
-// it cannot reach, when Qt's platform cannot be loaded, when its display goes
-// away while it runs, on a fatal Qt error, or on a failure that escapes every
-// handler. It prints one sentence to standard error, "<program>: <what
-// happened>.", and exits with status 1: no abort, no core dump. A start that
-// fails for another reason than the display's keeps Qt's lines before the
-// sentence; with QT_DEBUG_PLUGINS set, Qt's lines all pass.
+// How a program ends when it cannot go on (no display, a platform plugin
+// that will not load, a lost display, a fatal Qt error, an escaping
+// failure): one sentence on standard error, "<program>: <what happened>.",
+// and exit status 1, no abort. Qt's own lines pass as Qt writes them.
 class OrderlyEnd {
 public:
-    // Installs the message and terminate handlers. Made before the
-    // QApplication: the messages of the platform's start are held back until
-    // started(), so a start that fails for want of a display prints only the
-    // sentence.
+    // Installs the message and terminate handlers; made before the QApplication.
     OrderlyEnd(int argc, char **argv);
 
-    // The platform has started: held-back messages go out, later ones pass.
+    // The platform has started: a fatal message no longer means a failed start.
     void started();
 
     // Prints "<program>: <sentence>." and exits with status 1 at once.
     [[noreturn]] static void stop(const QString &sentence);
 
-    // The sentences, for the start and for a lost display.
+    // The sentences for a display out of reach, and for one lost while running.
     static QString noDisplaySentence();
     static QString lostDisplaySentence();
 };
