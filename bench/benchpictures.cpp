@@ -103,18 +103,4 @@ std::size_t BareDecoder::decode(const std::string &path)
     return decoded;
 }
 
-long statusKiB(const char *field, int pid)
-{
-    std::ifstream status(pid == 0 ? std::string("/proc/self/status") : "/proc/" + std::to_string(pid) + "/status");
-    const std::string key = std::string(field) + ":";
-    std::string word;
-    while (status >> word)
-        if (word == key) {
-            long kib = -1;
-            status >> kib;
-            return kib;
-        }
-    return -1;
-}
-
 } // namespace BenchPictures

@@ -39,8 +39,4 @@ private:
     std::vector<unsigned char> pixels;
 };
 
-// This process's or another's peak resident memory (VmHWM) and resident
-// memory now (VmRSS), in KiB; pid 0 is this process.
-long statusKiB(const char *field, int pid = 0);
-
 } // namespace BenchPictures

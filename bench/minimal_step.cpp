@@ -5,15 +5,22 @@
 // next paint decodes it with libjpeg straight into the window's own pixels.
 // No status line, no cells, no button, no bitmap kept, no checks: only what
 // any program must do to put each picture on the screen.
+// With --full-screen, the window takes the whole screen and the 972 × 721
+// scene is scaled to the largest size that fits, centred: each paint decodes
+// the picture into an image and draws it scaled with QPainter's smooth
+// drawImage.
 #include "benchpictures.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio> // before jpeglib.h, which needs FILE
 
 #include <jpeglib.h>
@@ -23,11 +30,22 @@ namespace {
 class StepWindow : public QWidget
 {
 public:
-    StepWindow()
+    explicit StepWindow(bool fullScreen) : fullScreen(fullScreen)
     {
+        setWindowTitle(QStringLiteral("Steps"));
         setAttribute(Qt::WA_OpaquePaintEvent);
-        setFixedSize(972, 721);
-        move(177, 108);
+        if (fullScreen) {
+            // A window of the screen's size where no window manager runs.
+            setWindowFlag(Qt::FramelessWindowHint);
+            setGeometry(screen()->geometry());
+            const double scale = std::min(width() / 972.0, height() / 721.0);
+            const QSizeF scene = QSizeF(972, 721) * scale;
+            picture = QRectF(QPointF((width() - scene.width()) / 2, (height() - scene.height()) / 2),
+                             QSizeF(960, 720) * scale);
+        } else {
+            setFixedSize(972, 721);
+            move(177, 108);
+        }
         timer.setTimerType(Qt::PreciseTimer);
         timer.setInterval(100);
         connect(&timer, &QTimer::timeout, this, [this] {
@@ -45,9 +63,19 @@ protected:
         timer.start();
     }
 
-    void paintEvent(QPaintEvent *) override
+    void paintEvent(QPaintEvent *event) override
     {
         QPainter painter(this);
+        if (fullScreen)
+            paintScaled(painter, *event);
+        else
+            paintInPlace(painter);
+    }
+
+private:
+    // Decodes straight into the window's pixels.
+    void paintInPlace(QPainter &painter)
+    {
         QPaintDevice *device = painter.paintEngine()->paintDevice();
         if (file.isEmpty() || device->devType() != QInternal::Image)
             return;
@@ -72,15 +100,47 @@ protected:
         jpeg_destroy_decompress(&cinfo);
     }
 
-private:
-    void nextPicture()
+    // Decodes into an image, then draws it at the scene's scale.
+    void paintScaled(QPainter &painter, const QPaintEvent &event)
     {
-        QFile picture(names[next++ % names.size()]);
-        if (picture.open(QIODevice::ReadOnly))
-            file = picture.readAll();
-        update();
+        if (!picture.contains(QRectF(event.rect())))
+            painter.fillRect(rect(), Qt::black);
+        if (file.isEmpty())
+            return;
+        jpeg_decompress_struct cinfo;
+        jpeg_error_mgr errors;
+        cinfo.err = jpeg_std_error(&errors);
+        jpeg_create_decompress(&cinfo);
+        jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char *>(file.constData()), static_cast<unsigned long>(file.size()));
+        jpeg_read_header(&cinfo, TRUE);
+        cinfo.out_color_space = JCS_EXT_BGRX;
+        jpeg_start_decompress(&cinfo);
+        if (decoded.width() != int(cinfo.output_width) || decoded.height() != int(cinfo.output_height))
+            decoded = QImage(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB32);
+        while (cinfo.output_scanline < cinfo.output_height) {
+            JSAMPROW row = decoded.scanLine(int(cinfo.output_scanline));
+            jpeg_read_scanlines(&cinfo, &row, 1);
+        }
+        jpeg_finish_decompress(&cinfo);
+        jpeg_destroy_decompress(&cinfo);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(picture.topLeft(), QSizeF(decoded.size()) * (picture.width() / 960)), decoded);
     }
 
+    void nextPicture()
+    {
+        QFile picturefile(names[next++ % names.size()]);
+        if (picturefile.open(QIODevice::ReadOnly))
+            file = picturefile.readAll();
+        if (fullScreen)
+            update(picture.toAlignedRect());
+        else
+            update();
+    }
+
+    const bool fullScreen;
+    QRectF picture; // full screen: where the 960 × 720 picture stands
+    QImage decoded;
     const QStringList names = BenchPictures::sectorNames();
     qsizetype next = 0;
     QByteArray file;
@@ -93,7 +153,7 @@ private:
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    StepWindow window;
+    StepWindow window(app.arguments().contains(QStringLiteral("--full-screen")));
     window.show();
     return app.exec();
 }

@@ -14,6 +14,7 @@
 #include "jpegpicture.h"
 #include "picturecontrol.h"
 #include "picturefile.h"
+#include "procstats.h"
 
 #include <QApplication>
 #include <QDir>
@@ -194,7 +195,7 @@ int capsMemoryChild()
             shown.control.repaint();
             shown.control.repaint();
         }
-    std::printf("%ld\n", BenchPictures::statusKiB("VmHWM"));
+    std::printf("%ld\n", ProcStats::statusKiB("VmHWM"));
     return 0;
 }
 
@@ -219,9 +220,9 @@ int memoryChild(const QString &folder)
         shown.control.showPicture(sectors[step % sectors.size()].toStdString());
         shown.control.repaint();
         if (step == 99)
-            after100 = BenchPictures::statusKiB("VmHWM");
+            after100 = ProcStats::statusKiB("VmHWM");
     }
-    std::printf("%ld %ld\n", after100, BenchPictures::statusKiB("VmHWM"));
+    std::printf("%ld %ld\n", after100, ProcStats::statusKiB("VmHWM"));
     return 0;
 }
 

@@ -21,11 +21,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # platform plugins at run time, where dpkg-shlibdeps cannot see them: the
 # X11 one (xcb) comes with libqt6gui6, which the programs link anyway; the
 # Wayland one with qt6-wayland, needed only where a Wayland session has no
-# XWayland. The window's fonts come out as Liberation Sans. The window's
-# scale goes through Qt's private interfaces, which hold for one Qt release
-# alone.
+# XWayland. The window's fonts come out as Liberation Sans.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, qt6-base-abi (= ${Qt6_VERSION})")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

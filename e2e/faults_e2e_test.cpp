@@ -10,10 +10,14 @@
 // outcome); a picture found damaged at its first paint is on show, and so is
 // its step's message.
 //
+// With no window manager, the spin button answers the first click after each
+// box.
+//
 // Without a display, with a display that cannot be reached, or when the
 // display goes away under a running program, the program prints one sentence
 // to standard error and exits with status 1, never on a signal. A start that
-// fails for a reason of Qt's own keeps Qt's lines before the sentence.
+// fails for a reason of Qt's own keeps Qt's lines before the sentence, which
+// names the plugin and the library it lacks.
 #include "displayfixture.h"
 #include "gamescreen.h"
 #include "picture.h"
@@ -258,6 +262,31 @@ TEST_F(FaultsOnX, PictureFolderRenamedAwayInMidSpin)
     EXPECT_EQ(matching, 1) << "the wheel rests on one sector picture";
 }
 
+// With no window manager, as a kiosk runs the game: a spin whose pictures
+// are gone shows its box; once the box is closed with Return and the
+// pictures are back, the next click on the spin button spins, after every
+// box of the run.
+TEST_F(FaultsOnX, NextClickSpinsAfterEachBox)
+{
+    start();
+    const QString away = game->folder() + QStringLiteral("/baraban.away");
+    for (int box = 1; box <= 6; ++box) {
+        SCOPED_TRACE(box);
+        ASSERT_TRUE(QDir().rename(game->pictureFolder(), away));
+        window->clickSpinButton();
+        ASSERT_TRUE(screen->waitForWindow(boxTitle, 10s).has_value()) << "no box for the missing pictures";
+        screen->pressKey(boxTitle, XK_Return);
+        ASSERT_TRUE(waitUntil([&] { return !screen->findWindow(boxTitle).has_value(); }, 10s));
+        ASSERT_TRUE(QDir().rename(away, game->pictureFolder()));
+
+        // The failed step left the status line hidden: it shows again only
+        // at the end of a spin.
+        window->clickSpinButton();
+        ASSERT_TRUE(window->waitForRest(30s).settled) << "the click after the box did not spin";
+        ASSERT_FALSE(screen->findWindow(boxTitle).has_value()) << "a box after the pictures came back";
+    }
+}
+
 // Every sector file replaced by a FIFO in mid-spin: one box, no hang on the
 // FIFO that nobody writes.
 TEST_F(FaultsOnX, SectorFilesReplacedByFifosInMidSpin)
@@ -416,7 +445,8 @@ QProcessEnvironment variables(std::initializer_list<std::pair<const char *, QStr
 } // namespace
 
 // A start that fails for a reason of Qt's, on a display that answers: Qt's
-// lines stand before the sentence, and the sentence names what failed.
+// lines stand before the sentence, and the sentence names what failed, down
+// to the library a plugin lacks.
 TEST(StartUpFailure, QtsReasonComesBeforeTheSentence)
 {
     VirtualDisplay display;
@@ -431,7 +461,7 @@ TEST(StartUpFailure, QtsReasonComesBeforeTheSentence)
     const Case cases[] = {
         {"a library the xcb plugin needs is missing",
          variables({{"LD_LIBRARY_PATH", lacking.path()}}),
-         "libxcb-iccXm.so.4: cannot open shared object file",
+         "Could not load the Qt platform plugin \"xcb\"",
          "cannot open its window, as Qt's platform plugin \"xcb\" cannot be loaded: libxcb-iccXm.so.4: cannot open "
          "shared object file: No such file or directory."},
         {"the platform named has no plugin",

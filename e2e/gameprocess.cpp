@@ -26,19 +26,26 @@ GameProcess::GameProcess(const QString &program, const QString &displayName, con
     start(program, displayName, workingFolder);
 }
 
+GameProcess::GameProcess(const QString &program, const QStringList &arguments, const QString &displayName,
+                         const QString &workingFolder, const QProcessEnvironment &variables)
+{
+    start(program, displayName, workingFolder, {}, arguments, variables);
+}
+
 void GameProcess::start(const QString &program, const QString &displayName, const QString &workingFolder,
-                        const QString &startedAs)
+                        const QString &startedAs, const QStringList &arguments, const QProcessEnvironment &variables)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), displayName);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(variables);
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(workingFolder);
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     endWithThisProcess(process);
     if (startedAs.isEmpty())
-        process.start(program, {});
+        process.start(program, arguments);
     else  // the shell's exec gives the program the name it is started by
         process.start(QStringLiteral("bash"), {QStringLiteral("-c"), QStringLiteral("exec -a \"$0\" \"$1\""), startedAs, program});
     if (!process.waitForStarted(10000))

@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -22,16 +23,22 @@ public:
     GameProcess(const QString &program, const QString &displayName, Folder folder, const QString &startedAs = {});
     // Starts the program in the given folder, as a menu entry's Path= does.
     GameProcess(const QString &program, const QString &displayName, const QString &workingFolder);
+    // Any program with these arguments, in the given folder, with these
+    // variables set in its environment on top of this process's.
+    GameProcess(const QString &program, const QStringList &arguments, const QString &displayName,
+                const QString &workingFolder, const QProcessEnvironment &variables);
     ~GameProcess();
 
     bool isRunning() const { return process.state() == QProcess::Running; }
+    qint64 pid() const { return process.processId(); }
     // Waits for the program to end by itself: its exit status, or nothing
     // while it runs on or when a signal ended it.
     std::optional<int> waitForExit(std::chrono::milliseconds timeout);
 
 private:
     void start(const QString &program, const QString &displayName, const QString &workingFolder,
-               const QString &startedAs = {});
+               const QString &startedAs = {}, const QStringList &arguments = {},
+               const QProcessEnvironment &variables = {});
 
     QTemporaryDir home;
     QProcess process;

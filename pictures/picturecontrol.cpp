@@ -29,7 +29,7 @@ void PictureControl::setPicture(std::unique_ptr<Picture> picture)
 
 void PictureControl::setScale(qreal scale)
 {
-    if (scale == sceneScale)
+    if (scale <= 0 || scale == sceneScale)
         return;
     sceneScale = scale;
     update();

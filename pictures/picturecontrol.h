@@ -25,7 +25,8 @@ public:
     void setPicture(std::unique_ptr<Picture> picture);
     const Picture *picture() const { return current.get(); }
 
-    // Each picture pixel becomes scale × scale of the control's (default 1).
+    // Each picture pixel becomes scale × scale of the control's (> 0,
+    // default 1).
     void setScale(qreal scale);
     qreal scale() const { return sceneScale; }
 

@@ -6,6 +6,8 @@
 #include <QAccessibleWidget>
 #include <QLabel>
 
+#include <algorithm>
+
 namespace {
 
 class StatusLineAccessible : public QAccessibleWidget {
@@ -28,15 +30,12 @@ QAccessibleInterface *gameControl(const QString &className, QObject *object)
         return nullptr;
     if (className == QLatin1String("PictureControl"))
         return new QAccessibleWidget(widget, QAccessible::Graphic);
-    if (className == QLatin1String("QLabel") && widget->objectName() == QLatin1String("Label1"))
+    if (className == QLatin1String("QLabel") && widget == form->Label1)
         return new StatusLineAccessible(static_cast<QLabel *>(widget));
     if (className == QLatin1String("QLabel")) {
-        // Cell n is Label<n+1>; the name is there before anything asks.
-        const QString name = widget->objectName();
-        bool numbered = false;
-        const int n = name.startsWith(QLatin1String("Label")) ? name.mid(5).toInt(&numbered) - 1 : 0;
-        if (numbered && n >= 1 && n <= TForm1::MaxCells)
-            return new CellAccessible(static_cast<QLabel *>(widget), form, n);
+        const auto found = std::find(form->cells.begin(), form->cells.end(), widget);
+        if (found != form->cells.end())
+            return new CellAccessible(static_cast<QLabel *>(widget), form, int(found - form->cells.begin()) + 1);
     }
     return nullptr;
 }

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-IntervalTimer::IntervalTimer(QObject *parent) : QObject(parent)
+IntervalTimer::IntervalTimer(QObject *parent) : QObject(parent), timer(this)
 {
     timer.setTimerType(Qt::PreciseTimer);
     connect(&timer, &QTimer::timeout, this, &IntervalTimer::timeout);

@@ -18,8 +18,6 @@ public:
     // Throws std::runtime_error "Not enough timers available" when the
     // system gives no timer; the timer then stays disabled.
     void setEnabled(bool on);
-    // Milliseconds to the next tick, -1 while disabled.
-    int remainingTime() const { return timer.remainingTime(); }
 
 signals:
     void timeout();

@@ -4,7 +4,6 @@
 #include "accessibleroles.h"
 #include "accessibletexts.h"
 #include "boardpicture.h"
-#include "cachedlookbutton.h"
 #include "cellkey.h"
 #include "intervaltimer.h"
 #include "picturecontrol.h"
@@ -14,6 +13,9 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRect>
+
+#include <algorithm>
 
 TForm1 *Form1 = nullptr;
 WheelSpinner wheelSpinner;
@@ -23,6 +25,13 @@ namespace {
 
 constexpr int cellLeft(int n) { return 80 + 72 * (n - 1); }
 enum { CellTop = 88, CellWidth = 65, CellHeight = 81 };
+
+// Where the controls stand and the font sizes, as designed at scale 1.
+constexpr QRect ImageRect(0, 0, TForm1::ClientWidth, TForm1::ClientHeight);
+constexpr QPoint StatusTopLeft(8, 208);
+constexpr QRect ButtonRect(264, 624, 289, 41);
+constexpr QRect cellRect(int n) { return {cellLeft(n), CellTop, CellWidth, CellHeight}; }
+enum { StatusFontSize = 64, CellFontSize = 64, ButtonFontSize = 32 };
 
 QFont windowFont(const char *family, int pixelSize, bool bold, bool italic = false)
 {
@@ -60,8 +69,9 @@ TForm1::TForm1(QPoint designedPosition, QWidget *parent) : QWidget(parent)
     createButton();
     createTimer();
 
-    // The window fits its contents, the picture control.
-    setFixedSize(ClientWidth, ClientHeight);
+    // The window opens around the scene as designed; it may grow from there.
+    setMinimumSize(ClientWidth, ClientHeight);
+    resize(ClientWidth, ClientHeight);
     move(designedPosition);
     BitBtn1->setFocus();
 }
@@ -70,7 +80,7 @@ void TForm1::createImage()
 {
     Image1 = new PictureControl(this);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(0, 0, ClientWidth, ClientHeight);
+    Image1->setGeometry(ImageRect);
     Image1->setPicture(loadBoardPicture());
     Image1->setAccessibleName(AccessibleTexts::wheelName());
     Image1->setAccessibleDescription(AccessibleTexts::boardDescription());
@@ -86,11 +96,11 @@ void TForm1::createStatusLine()
 {
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(windowFont("Arial", 64, true, true));
+    Label1->setFont(windowFont("Arial", StatusFontSize, true, true));
     // The messages are plain words: no markup to look for at every step.
     Label1->setTextFormat(Qt::PlainText);
     setTextColor(Label1, QPalette::WindowText, QColor(255, 0, 0));
-    Label1->move(8, 208);
+    Label1->move(StatusTopLeft);
     setStatusText(QStringLiteral("Крутите барабан"));
 }
 
@@ -98,10 +108,12 @@ void TForm1::createCells(int count)
 {
     for (int n = 1; n <= count && n <= MaxCells; ++n) {
         auto *cell = new QLabel(this);
+        // Known as a cell before a screen reader asks what it is.
+        cells[n - 1] = cell;
         cell->setObjectName(QStringLiteral("Label%1").arg(n + 1));
-        cell->setGeometry(cellLeft(n), CellTop, CellWidth, CellHeight);
+        cell->setGeometry(cellRect(n));
         cell->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        cell->setFont(windowFont("MS Sans Serif", 64, false));
+        cell->setFont(windowFont("MS Sans Serif", CellFontSize, false));
         cell->setAutoFillBackground(true);
         QPalette palette = cell->palette();
         palette.setColor(QPalette::Window, Qt::black);
@@ -109,17 +121,16 @@ void TForm1::createCells(int count)
         cell->setPalette(palette);
         cell->setCursor(n == 1 ? Qt::PointingHandCursor : Qt::ArrowCursor);
         cell->installEventFilter(this);
-        cells[n - 1] = cell;
         showCell(puzzleBoard.cell(n));
     }
 }
 
 void TForm1::createButton()
 {
-    BitBtn1 = new CachedLookButton(QStringLiteral("Кручу барабан"), this);
+    BitBtn1 = new QPushButton(QStringLiteral("Кручу барабан"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setGeometry(264, 624, 289, 41);
-    BitBtn1->setFont(windowFont("MS Sans Serif", 32, true));
+    BitBtn1->setGeometry(ButtonRect);
+    BitBtn1->setFont(windowFont("MS Sans Serif", ButtonFontSize, true));
     setTextColor(BitBtn1, QPalette::ButtonText, QColor(0, 128, 0));
     // Enter and Space press the button while it has the focus, as a click
     // does, and no other key does.
@@ -137,6 +148,42 @@ void TForm1::createTimer()
     // hidden: its message over the previous sector would read as the outcome.
     connect(Timer1, &IntervalTimer::timeout, this,
             [this] { FailureGuard::run([this] { Timer1Timer(); }, [this] { Timer1->setEnabled(false); }); });
+}
+
+QRect TForm1::placed(const QRect &designed) const
+{
+    // Both corners are rounded, so neighbours stay neighbours at any scale.
+    const auto at = [this](int x, int y) {
+        return QPoint(qRound(x * scene.scale), qRound(y * scene.scale)) + scene.origin;
+    };
+    return QRect(at(designed.left(), designed.top()),
+                 at(designed.left() + designed.width(), designed.top() + designed.height()) - QPoint(1, 1));
+}
+
+QFont TForm1::scaledFont(const QFont &designed) const
+{
+    QFont font = designed;
+    font.setPixelSize(std::max(1, qRound(designed.pixelSize() * scene.scale)));
+    return font;
+}
+
+void TForm1::layOutScene(qreal scale, QPoint origin)
+{
+    if (scale <= 0 || (scale == scene.scale && origin == scene.origin))
+        return;
+    scene = {scale, origin};
+    Image1->setGeometry(placed(ImageRect));
+    Image1->setScale(scale);
+    Label1->setFont(scaledFont(windowFont("Arial", StatusFontSize, true, true)));
+    Label1->move(placed(QRect(StatusTopLeft, QSize(1, 1))).topLeft());
+    setStatusText(Label1->text());
+    for (int n = 1; n <= MaxCells; ++n)
+        if (QLabel *cell = cells[n - 1]) {
+            cell->setGeometry(placed(cellRect(n)));
+            cell->setFont(scaledFont(windowFont("MS Sans Serif", CellFontSize, false)));
+        }
+    BitBtn1->setGeometry(placed(ButtonRect));
+    BitBtn1->setFont(scaledFont(windowFont("MS Sans Serif", ButtonFontSize, true)));
 }
 
 void TForm1::FormCreate()

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <QFont>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -23,6 +24,7 @@ class TForm1 : public QWidget {
     Q_OBJECT
 
 public:
+    // The scene: the designed inside of the window, everything on it.
     enum { ClientWidth = 972, ClientHeight = 721, MaxCells = 10 };
 
     // Lays the window out at its designed screen position, with a cell for
@@ -50,6 +52,12 @@ public:
     void Label10Click() { revealCell(9); }
     void Label11Click() { revealCell(10); }
 
+    // Lays the scene out at scale (> 0), its top-left corner at origin:
+    // every control's place, size and font grow with it. At scale 1 and
+    // origin 0, 0 it stands as designed.
+    void layOutScene(qreal scale, QPoint origin);
+    qreal sceneScale() const { return scene.scale; }
+
     // Opens cell n as a click on it does: its Label<n+1>Click, through the
     // failure guard. Keys and screen readers open cells through here too.
     void pressCell(int n);
@@ -60,6 +68,10 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // A designed rectangle of the scene, where it stands at its scale.
+    QRect placed(const QRect &designed) const;
+    QFont scaledFont(const QFont &designed) const;
+
     void createImage();
     void createStatusLine();
     void createCells(int count);
@@ -74,6 +86,11 @@ private:
     void setStatusText(const QString &text);
     // Ends the spin where it stands: timer off, status line back on show.
     void stopSpin();
+
+    struct Scene {
+        qreal scale = 1;
+        QPoint origin;
+    } scene;
 
     // The status line's size for each message it has shown, in its font.
     struct StatusSizes {

@@ -29,16 +29,18 @@ execute_process(COMMAND ${DPKG_DEB} --field ${packages} Section Depends Recommen
 execute_process(COMMAND ${DPKG} -S ${XCB_PLUGIN} OUTPUT_VARIABLE owner COMMAND_ERROR_IS_FATAL ANY)
 string(REGEX REPLACE "[:,].*" "" xcbPackage "${owner}")
 # Depends: what dpkg-shlibdeps found (the Qt libraries among them, the X11
-# plugin's package too), the fonts, and the one Qt release whose private
-# interfaces the window uses; Wayland's plugin is recommended.
+# plugin's package too) and the fonts, and no tie to one Qt release: the
+# game uses Qt's public interfaces alone. Wayland's plugin is recommended.
 foreach(expected IN ITEMS "Section: games" "Depends: [^\n]*fonts-liberation2" "Depends: [^\n]*libqt6widgets6"
                           "Depends: [^\n]*libjpeg62-turbo" "Depends: [^\n]*${xcbPackage}[ ,\n]"
-                          "Depends: [^\n]*qt6-base-abi \\(= "
                           "Recommends: qt6-wayland\n")
   if(NOT "${fields}\n" MATCHES "${expected}")
     message(FATAL_ERROR "the control fields lack \"${expected}\":\n${fields}")
   endif()
 endforeach()
+if(fields MATCHES "qt6-base-abi")
+  message(FATAL_ERROR "the package is tied to one Qt release:\n${fields}")
+endif()
 if(fields MATCHES "qt6-qpa-plugins")
   message(FATAL_ERROR "qt6-qpa-plugins holds neither the X11 nor the Wayland plugin:\n${fields}")
 endif()

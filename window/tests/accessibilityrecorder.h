@@ -10,6 +10,9 @@
 
 #include <vector>
 
+// Qt 6.4's public QAccessible::setActive only tells observers; the
+// platform's own switch, which a screen reader flips, is private.
+//
 // Turns accessibility on, as a screen reader does, and notes every
 // accessibility event the widgets send while it lives.
 class AccessibilityRecorder {

@@ -7,13 +7,24 @@
 
 #include <thread>
 
+namespace {
+
+// Milliseconds to the timer's next tick, -1 while disabled, from the Qt
+// timer it runs on.
+int remainingTime(const IntervalTimer &timer)
+{
+    return timer.findChild<QTimer *>()->remainingTime();
+}
+
+} // namespace
+
 // The first tick comes one interval after enabling, not sooner.
 TEST(IntervalTimer, FirstTickComesOneIntervalAfterEnabling)
 {
     IntervalTimer timer;
     EXPECT_FALSE(timer.isEnabled());
     EXPECT_EQ(timer.interval(), 300);
-    EXPECT_EQ(timer.remainingTime(), -1);
+    EXPECT_EQ(remainingTime(timer), -1);
 
     int ticks = 0;
     QElapsedTimer clock;
@@ -28,7 +39,7 @@ TEST(IntervalTimer, FirstTickComesOneIntervalAfterEnabling)
     ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }, 10000));
     EXPECT_GE(firstTickAt, 119);
     timer.setEnabled(false);
-    EXPECT_EQ(timer.remainingTime(), -1);
+    EXPECT_EQ(remainingTime(timer), -1);
 }
 
 // A new interval restarts the count; the same interval, or enabling again,
@@ -38,14 +49,14 @@ TEST(IntervalTimer, OnlyANewIntervalRestartsTheCount)
     IntervalTimer timer;
     timer.setInterval(1000);
     timer.setEnabled(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return timer.remainingTime() <= 900; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return remainingTime(timer) <= 900; }, 10000));
 
     timer.setInterval(1000);
     timer.setEnabled(true);
-    EXPECT_LE(timer.remainingTime(), 900);
+    EXPECT_LE(remainingTime(timer), 900);
 
     timer.setInterval(2000);
-    EXPECT_GT(timer.remainingTime(), 1900);
+    EXPECT_GT(remainingTime(timer), 1900);
     EXPECT_EQ(timer.interval(), 2000);
     EXPECT_TRUE(timer.isEnabled());
 }
@@ -56,7 +67,7 @@ TEST(IntervalTimer, DisabledTimerStaysQuiet)
     IntervalTimer timer;
     timer.setInterval(150);
     EXPECT_FALSE(timer.isEnabled());
-    EXPECT_EQ(timer.remainingTime(), -1);
+    EXPECT_EQ(remainingTime(timer), -1);
     EXPECT_THROW(timer.setInterval(0), std::invalid_argument);
 }
 

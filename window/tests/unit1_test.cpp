@@ -1,6 +1,5 @@
 #include "unit1.h"
 
-#include "application.h"
 #include "failureguard.h"
 #include "boardpicture.h"
 #include "errorboxcatcher.h"
@@ -170,24 +169,6 @@ TEST_F(GameWindow, LayoutTable)
     EXPECT_EQ(form->Timer1->interval(), 300);
     EXPECT_TRUE(form->BitBtn1->icon().isNull());
     EXPECT_TRUE(form->BitBtn1->autoDefault());
-}
-
-// Each edition's window opens at its designed position.
-TEST(EditionWindow, OpensAtItsDesignedPosition)
-{
-    const std::vector<std::pair<int, QPoint>> designed = {
-        {1, {177, 108}}, {2, {177, 108}}, {3, {200, 147}}, {4, {247, 118}}, {5, {269, 54}},
-    };
-    for (const auto &[number, position] : designed) {
-        SCOPED_TRACE(number);
-        const Edition edition = Edition::designed(number);
-        EXPECT_EQ(edition.number, number);
-        puzzleBoard = PuzzleBoard(Puzzle::edition(number));
-        TForm1 form(edition.position);
-        EXPECT_EQ(form.pos(), position);
-    }
-    EXPECT_THROW(Edition::designed(0), std::out_of_range);
-    EXPECT_THROW(Edition::designed(6), std::out_of_range);
 }
 
 // The picture lies at the bottom, the labels over it, the button on top;
@@ -478,4 +459,35 @@ TEST_F(GameWindow, DamageFoundAtPaintStopsTheSpin)
     EXPECT_FALSE(form->Label1->isHidden());
     EXPECT_EQ(form->Label1->text(), "30");
     EXPECT_EQ(ticks, 3);
+}
+
+// The scene laid out at another scale and place: every control's rectangle
+// and font grow with it, clicks land on the scaled cells, and back at
+// scale 1 it stands exactly as designed.
+TEST_F(GameWindow, SceneAtAnyScale)
+{
+    open(1);
+    const QSize designedStatus = form->Label1->size();
+    form->resize(2 * TForm1::ClientWidth + 40, 2 * TForm1::ClientHeight + 20);
+    form->layOutScene(2, QPoint(20, 10));
+    EXPECT_EQ(form->Image1->geometry(), QRect(20, 10, 1944, 1442));
+    EXPECT_EQ(form->cells[0]->geometry(), QRect(180, 186, 130, 162));
+    EXPECT_EQ(form->cells[9]->geometry(), QRect(20 + 2 * 728, 186, 130, 162));
+    EXPECT_EQ(form->BitBtn1->geometry(), QRect(548, 1258, 578, 82));
+    EXPECT_EQ(form->Label1->pos(), QPoint(36, 426));
+    EXPECT_EQ(form->Label1->font().pixelSize(), 128);
+    EXPECT_EQ(form->cells[0]->font().pixelSize(), 128);
+    EXPECT_EQ(form->BitBtn1->font().pixelSize(), 64);
+    EXPECT_EQ(form->Label1->size(), form->Label1->sizeHint());
+
+    QTest::mouseClick(form->cells[3], Qt::LeftButton, {}, QPoint(120, 150));
+    EXPECT_NE(form->cells[3]->text(), "?");
+
+    form->layOutScene(1, QPoint(0, 0));
+    EXPECT_EQ(form->Image1->geometry(), QRect(0, 0, 972, 721));
+    EXPECT_EQ(form->cells[0]->geometry(), QRect(80, 88, 65, 81));
+    EXPECT_EQ(form->BitBtn1->geometry(), QRect(264, 624, 289, 41));
+    EXPECT_EQ(form->Label1->pos(), QPoint(8, 208));
+    EXPECT_EQ(form->Label1->size(), designedStatus);
+    EXPECT_EQ(form->BitBtn1->font().pixelSize(), 32);
 }

@@ -1,7 +1,6 @@
 #include "orderlyend.h"
 
 #include "platformchoice.h"
-#include "startfailure.h"
 
 #include <gtest/gtest.h>
 
@@ -70,56 +69,6 @@ TEST(OrderlyEnd, SentenceWhenNeitherXNorWaylandAnswers)
               "cannot open its window: the X display \":9\" cannot be reached, nor can the Wayland display \"wayland-7\"");
 }
 
-// Qt's lines from failed starts, as Qt 6.4 words them: only a display out of
-// reach gets the plain sentence; any other reason is named.
-TEST(StartFailure, ReadsWhatQtSaid)
-{
-    const QString library = QStringLiteral(
-        "\"/usr/lib/qt6/plugins/platforms/libqxcb.so\" cannot load: Cannot load library "
-        "/usr/lib/qt6/plugins/platforms/libqxcb.so: (libxcb-icccm.so.4: cannot open shared object file: No such file "
-        "or directory)");
-    const StartFailure::Line notConnected{"qt.qpa.xcb", "could not connect to display :77"};
-    const StartFailure::Line xcbNotLoaded{"qt.qpa.plugin",
-                                          "Could not load the Qt platform plugin \"xcb\" in \"\" even though it was found."};
-    const StartFailure::Line waylandNotLoaded{
-        "qt.qpa.plugin", "Could not load the Qt platform plugin \"wayland\" in \"\" even though it was found."};
-    struct Case {
-        const char *what;
-        QList<StartFailure::Line> lines;
-        bool onlyTheDisplay;
-        QString sentence;
-    };
-    const Case cases[] = {
-        {"X server out of reach", {notConnected, xcbNotLoaded}, true, {}},
-        {"X then Wayland out of reach",
-         {notConnected, xcbNotLoaded, {"default", "Failed to create wl_display (No such file or directory)"}, waylandNotLoaded},
-         true,
-         {}},
-        {"a library the plugin needs is missing",
-         {{"qt.core.library", library}, xcbNotLoaded},
-         false,
-         "cannot open its window, as Qt's platform plugin \"xcb\" cannot be loaded: libxcb-icccm.so.4: cannot open "
-         "shared object file: No such file or directory"},
-        {"the xcb library fails, then Wayland is out of reach",
-         {{"qt.core.library", library}, xcbNotLoaded, waylandNotLoaded},
-         false,
-         "cannot open its window, as Qt's platform plugin \"xcb\" cannot be loaded: libxcb-icccm.so.4: cannot open "
-         "shared object file: No such file or directory"},
-        {"no such plugin",
-         {{"qt.qpa.plugin", "Could not find the Qt platform plugin \"xcb\" in \"/nowhere\""}},
-         false,
-         "cannot open its window, as Qt's platform plugin \"xcb\" cannot be found"},
-        {"the library loads, and the reason stays unsaid", {{"qt.core.library", library.left(60)}, xcbNotLoaded}, true, {}},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        const StartFailure failure(c.lines);
-        EXPECT_EQ(failure.onlyForWantOfADisplay(), c.onlyTheDisplay);
-        if (!c.onlyTheDisplay)
-            EXPECT_EQ(failure.sentence(), c.sentence);
-    }
-}
-
 // The game asks for X11 first on a Wayland session only when the user named
 // no platform; elsewhere it leaves Qt's choice alone.
 TEST(PlatformChoice, XFirstOnAWaylandSessionUnlessTheUserChose)
@@ -146,6 +95,35 @@ TEST(PlatformChoice, XFirstOnAWaylandSessionUnlessTheUserChose)
         EnvironmentValue session("XDG_SESSION_TYPE", c.sessionType);
         EnvironmentValue wayland("WAYLAND_DISPLAY", c.waylandDisplay);
         EXPECT_EQ(PlatformChoice::chooseForSession(), c.chosen);
+        EXPECT_EQ(qgetenv("QT_QPA_PLATFORM"), c.platformAfter);
+    }
+}
+
+// Qt is left to try only a platform whose display answers: X11 and Wayland
+// are asked first, any other platform is Qt's to judge.
+TEST(PlatformChoice, KeepsTheFirstPlatformThatAnswers)
+{
+    EnvironmentValue display("DISPLAY", nullptr);
+    EnvironmentValue wayland("WAYLAND_DISPLAY", "wayland-nowhere");
+    EnvironmentValue socket("WAYLAND_SOCKET", nullptr);
+    struct Case {
+        const char *platform;
+        bool answers;
+        QByteArray platformAfter;
+    };
+    const Case cases[] = {
+        {nullptr, false, ""},
+        {"xcb", false, "xcb"},
+        {"xcb;wayland", false, "xcb;wayland"},
+        {"wayland", false, "wayland"},
+        {"xcb;offscreen", true, "offscreen"},
+        {"offscreen", true, "offscreen"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.platform ? c.platform : "none");
+        EnvironmentValue platform("QT_QPA_PLATFORM", c.platform);
+        EXPECT_EQ(PlatformChoice::keepTheOneThatAnswers(), c.answers);
+        PlatformChoice::release();
         EXPECT_EQ(qgetenv("QT_QPA_PLATFORM"), c.platformAfter);
     }
 }

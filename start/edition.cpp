@@ -1,4 +1,4 @@
-#include "application.h"
+#include "edition.h"
 
 #include <array>
 #include <stdexcept>

@@ -1,42 +1,29 @@
 #include "orderlyend.h"
 
 #include "platformchoice.h"
-#include "startfailure.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
-#include <QLoggingCategory>
-#include <QStringList>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPluginLoader>
 #include <QtGlobal>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <mutex>
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 namespace {
 
 QByteArray programName = "wheelword";
 std::atomic<bool> platformStarted = false;
-std::mutex heldBackLock;
-struct HeldBackLine {
-    QString message;    // as Qt said it
-    QString formatted;  // as it is printed
-};
-QList<HeldBackLine> heldBack;
-QList<StartFailure::Line> startLines;
 QtMessageHandler passOn = nullptr;
-QLoggingCategory::CategoryFilter previousFilter = nullptr;
-// The library loader's category, asked for its debug lines while the
-// platform starts: they name the library a platform plugin lacks.
-const char *const libraryCategory = "qt.core.library";
-std::atomic<bool> libraryLinesAskedFor = false;
-// With QT_DEBUG_PLUGINS set, whoever runs the game wants Qt's own account
-// of the start: nothing is held back.
-bool passThrough = false;
 
 QString environment(const char *name)
 {
@@ -50,6 +37,7 @@ QString waylandDisplay()
     return display.isEmpty() ? QStringLiteral("wayland-0") : display;
 }
 
+// A message as one clause of the sentence.
 QString oneLine(QString text)
 {
     text = text.simplified();
@@ -58,44 +46,44 @@ QString oneLine(QString text)
     return text;
 }
 
-void filterCategory(QLoggingCategory *category)
+// The file of Qt's platform plugin for a key, where Qt's loader looks for it.
+QString platformPluginFile(const QString &key)
 {
-    if (previousFilter)
-        previousFilter(category);
-    if (!platformStarted && !passThrough && qstrcmp(category->categoryName(), libraryCategory) == 0) {
-        libraryLinesAskedFor = category->isDebugEnabled();
-        category->setEnabled(QtDebugMsg, true);
+    QStringList folders{environment("QT_QPA_PLATFORM_PLUGIN_PATH")};
+    for (const QString &path : QCoreApplication::libraryPaths())
+        folders << path + QStringLiteral("/platforms");
+    for (const QString &folder : folders) {
+        if (folder.isEmpty())
+            continue;
+        for (const QFileInfo &file : QDir(folder).entryInfoList(QDir::Files)) {
+            const QPluginLoader plugin(file.absoluteFilePath());
+            const QJsonArray keys = plugin.metaData().value(QStringLiteral("MetaData"))[QStringLiteral("Keys")].toArray();
+            for (const QJsonValue &k : keys)
+                if (k.toString().compare(key, Qt::CaseInsensitive) == 0)
+                    return file.absoluteFilePath();
+        }
     }
+    return {};
 }
 
-bool worthShowing(const QMessageLogContext &context, const QString &message)
+// Qt's platform did not start: the first plugin asked for that cannot be
+// found or loaded is named, with the system's reason; if each one loads,
+// the display was out of reach.
+QString failedStartSentence()
 {
-    if (libraryLinesAskedFor || qstrcmp(context.category, libraryCategory) != 0)
-        return true;
-    return message.contains(QStringLiteral("cannot load"));
-}
-
-// The platform did not start. A start that failed only for want of a
-// display gets the one sentence; any other reason Qt gave is printed first,
-// and the sentence says what failed.
-[[noreturn]] void endTheStart(const QString &fatalLine)
-{
-    QList<HeldBackLine> lines;
-    QList<StartFailure::Line> said;
-    {
-        const std::lock_guard lock(heldBackLock);
-        lines.swap(heldBack);
-        said = startLines;
+    const QString asked = environment("QT_QPA_PLATFORM");
+    for (const QString &platform : (asked.isEmpty() ? QStringLiteral("xcb") : asked).split(u';')) {
+        const QString key = platform.section(u':', 0, 0);
+        const QString file = platformPluginFile(key);
+        if (file.isEmpty())
+            return QStringLiteral("cannot open its window, as Qt's platform plugin \"%1\" cannot be found").arg(key);
+        if (void *library = ::dlopen(QFile::encodeName(file).constData(), RTLD_LAZY | RTLD_LOCAL))
+            ::dlclose(library);
+        else
+            return QStringLiteral("cannot open its window, as Qt's platform plugin \"%1\" cannot be loaded: %2")
+                .arg(key, oneLine(QString::fromLocal8Bit(::dlerror())));
     }
-    const StartFailure failure(said);
-    if (failure.onlyForWantOfADisplay())
-        OrderlyEnd::stop(OrderlyEnd::noDisplaySentence());
-    if (!passThrough) {
-        for (const HeldBackLine &line : lines)
-            std::fprintf(stderr, "%s\n", qPrintable(line.formatted));
-        std::fprintf(stderr, "%s\n", qPrintable(fatalLine));
-    }
-    OrderlyEnd::stop(failure.sentence());
+    return OrderlyEnd::noDisplaySentence();
 }
 
 void handleMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
@@ -106,27 +94,15 @@ void handleMessage(QtMsgType type, const QMessageLogContext &context, const QStr
     if (message.startsWith(QStringLiteral("The X11 connection broke"))
         || message.startsWith(QStringLiteral("The Wayland connection broke")))
         OrderlyEnd::stop(OrderlyEnd::lostDisplaySentence());
-    if (!platformStarted) {
-        std::unique_lock lock(heldBackLock);
-        if (!platformStarted) {
-            startLines.append({QString::fromLatin1(context.category), message});
-            if (type != QtFatalMsg) {
-                if (passThrough)
-                    passOn(type, context, message);
-                else if (worthShowing(context, message))
-                    heldBack.append({message, qFormatLogMessage(type, context, message)});
-                return;
-            }
-            lock.unlock();
-            const QString fatalLine = qFormatLogMessage(type, context, message);
-            if (passThrough)
-                std::fprintf(stderr, "%s\n", qPrintable(fatalLine));
-            endTheStart(fatalLine);
-        }
+    if (type != QtFatalMsg) {
+        passOn(type, context, message);
+        return;
     }
-    if (type == QtFatalMsg)
+    if (platformStarted)
         OrderlyEnd::stop(QStringLiteral("the game ends on a fatal error: ") + oneLine(message));
-    passOn(type, context, message);
+    // Qt's own account of the failed start, then what failed.
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+    OrderlyEnd::stop(failedStartSentence());
 }
 
 [[noreturn]] void handleTerminate()
@@ -156,33 +132,13 @@ OrderlyEnd::OrderlyEnd(int argc, char **argv)
         path = argv[0];
     if (!path.isEmpty())
         programName = path.mid(path.lastIndexOf('/') + 1);
-    passThrough = qEnvironmentVariableIsSet("QT_DEBUG_PLUGINS");
     passOn = qInstallMessageHandler(handleMessage);
-    previousFilter = QLoggingCategory::installFilter(filterCategory);
     std::set_terminate(handleTerminate);
 }
 
 void OrderlyEnd::started()
 {
-    QList<HeldBackLine> lines;
-    {
-        const std::lock_guard lock(heldBackLock);
-        platformStarted = true;
-        lines.swap(heldBack);
-        startLines.clear();
-    }
-    // The library loader's debug lines go back to what was asked for.
-    QLoggingCategory::installFilter(previousFilter);
-    // On a Wayland session without XWayland the game's own first try, X11,
-    // fails as it should: what X11 said of it is no news to anyone.
-    const bool xcbTriedFirst = environment("QT_QPA_PLATFORM") == QLatin1String(PlatformChoice::onWayland)
-        && QGuiApplication::platformName() != QStringLiteral("xcb");
-    for (const HeldBackLine &line : lines) {
-        const bool ofXcbsTry = line.message.startsWith(QStringLiteral("could not connect to display"))
-            || line.message.contains(QStringLiteral("Qt platform plugin \"xcb\""));
-        if (!(xcbTriedFirst && ofXcbsTry))
-            std::fprintf(stderr, "%s\n", qPrintable(line.formatted));
-    }
+    platformStarted = true;
 }
 
 void OrderlyEnd::stop(const QString &sentence)

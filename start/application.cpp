@@ -1,17 +1,19 @@
 #include "application.h"
 
 #include "failureguard.h"
+#include "fullscreenkeys.h"
 #include "gameicon.h"
+#include "scenescaler.h"
 #include "unit1.h"
+#include "windowfonts.h"
 #include "windowplacement.h"
 
-#include <QFont>
-
-Application::Application(int &argc, char **argv) : orderlyEnd(argc, argv), app(argc, argv)
+Application::Application(int &argc, char **argv) : orderlyEnd(argc, argv), platformChoice(argc, argv), app(argc, argv)
 {
     orderlyEnd.started();
+    platformChoice.release();
     QApplication::setApplicationName(FailureGuard::title());
-    substituteFonts();
+    substituteWindowFonts();
 }
 
 Application::~Application() = default;
@@ -22,23 +24,20 @@ try {
     QApplication::setWindowIcon(gameIcon());
     QGuiApplication::setDesktopFileName(desktopEntryId(edition.number));
     puzzleBoard = PuzzleBoard(Puzzle::edition(edition.number));
-    // Before the window: the scale it is drawn at.
-    WindowPlacement placement(edition.position, QSize(TForm1::ClientWidth, TForm1::ClientHeight));
+    const QSize scene(TForm1::ClientWidth, TForm1::ClientHeight);
+    WindowPlacement placement(edition.position, scene);
     form = std::make_unique<TForm1>(edition.position);
     Form1 = form.get();
     FailureGuard::setBoxOwner(Form1);
     FailureGuard::run([&] { form->FormCreate(); });
     placement.place(*form);
+    // The scene fills the window at whatever size it is given.
+    new SceneScaler(*form, scene, [target = form.get()](const SceneFit &fit) { target->layOutScene(fit.scale, fit.origin); });
+    new FullScreenKeys(*form);
     form->show();
     const int status = QApplication::exec();
     Form1 = nullptr;
     return status;
 } catch (const std::exception &e) {
     OrderlyEnd::stop(QStringLiteral("the game ends on a failure it could not handle: ") + QString::fromUtf8(e.what()));
-}
-
-void Application::substituteFonts()
-{
-    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
 }

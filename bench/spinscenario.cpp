@@ -1,0 +1,112 @@
+#include "spinscenario.h"
+
+#include "benchscreen.h"
+#include "median.h"
+#include "procstats.h"
+
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int SceneWidth = 972;
+constexpr int SceneHeight = 721;
+
+// Where the scene stands in a window: the largest scale that fits, centred.
+struct Scene {
+    double scale;
+    QPointF origin;
+
+    explicit Scene(const QRect &window)
+        : scale(std::min(double(window.width()) / SceneWidth, double(window.height()) / SceneHeight)),
+          origin(window.x() + (window.width() - SceneWidth * scale) / 2, window.y() + (window.height() - SceneHeight * scale) / 2)
+    {
+    }
+    QPoint map(QPointF designed) const { return (origin + designed * scale).toPoint(); }
+    long halfArea() const { return long(SceneWidth * scale * SceneHeight * scale / 2); }
+};
+
+} // namespace
+
+Beat SpinFigures::worstBeat() const
+{
+    Beat worst;
+    for (const Beat &beat : beats) {
+        worst.worstMs = std::max(worst.worstMs, beat.worstMs);
+        worst.meanMs = std::max(worst.meanMs, beat.meanMs);
+    }
+    return worst;
+}
+
+int SpinFigures::beatsHeld() const
+{
+    return int(std::count_if(beats.begin(), beats.end(), [](const Beat &beat) { return beat.held(); }));
+}
+
+SpinFigures measureSpins(BenchScreen &screen, const SpinProgram &program, int spins, const std::function<double()> &reference)
+{
+    FrameWatcher &frames = screen.frames();
+    SpinFigures figures;
+    frames.settle(200ms);
+    const auto process = screen.start(program.program, program.arguments, program.folder);
+    const pid_t pid = pid_t(process->pid());
+    if (!frames.frame(FrameWatcher::Clock::now() + 120s, long(SceneWidth) * SceneHeight / 2))
+        throw std::runtime_error(program.program.toStdString() + " never painted its window");
+    std::optional<QRect> window = screen.input().waitForWindow(program.title, 20s);
+    if (!window)
+        throw std::runtime_error(program.program.toStdString() + " shows no window titled " + program.title.toStdString());
+    if (program.fullScreen) {
+        frames.settle(500ms);
+        screen.input().pressKey(program.title, XK_F11);
+        const QSize full = screen.size();
+        if (!waitUntil([&] { return (window = screen.input().findWindow(program.title)) && window->size() == full; }, 10s))
+            return figures;
+    }
+    frames.settle(500ms);
+    const Scene scene(*window);
+
+    std::vector<double> referenceMs, perStep, ratios;
+    for (int spin = 0; spin < spins; ++spin) {
+        if (reference)
+            referenceMs.push_back(reference());
+        frames.settle(300ms);
+        const double cpuBefore = ProcStats::cpuMs(pid);
+        const ProcStats::Counts countsBefore = ProcStats::counts(pid);
+        screen.input().click(scene.map(program.clickAt));
+        // On the server's clock, which a busy machine does not delay as it
+        // may delay this process's reading of the reports.
+        std::vector<double> steps;
+        while (const auto frame = frames.frame(FrameWatcher::Clock::now() + program.quiet, scene.halfArea()))
+            steps.push_back(double(frame->serverMs));
+        const double cpu = ProcStats::cpuMs(pid) - cpuBefore;
+        const ProcStats::Counts countsAfter = ProcStats::counts(pid);
+        if (!steps.empty()) {
+            perStep.push_back(cpu / double(steps.size()));
+            if (reference)
+                ratios.push_back(perStep.back() / referenceMs.back());
+        }
+        const double interval = program.intervalMs > 0 ? program.intervalMs : 100 + 5 * (double(steps.size()) - 1);
+        if (const std::optional<Beat> beat = Beat::of(steps, interval))
+            figures.beats.push_back(*beat);
+        figures.faultsPerStep += countsAfter.faults - countsBefore.faults;
+        figures.switchesPerStep += countsAfter.switches - countsBefore.switches;
+        figures.steps += int(steps.size());
+        if (spin == 2)
+            figures.afterThreeSpinsMiB = double(ProcStats::statusKiB("VmRSS", pid)) / 1024;
+    }
+    figures.measured = true;
+    figures.spins = spins;
+    figures.cpuPerStepMs = median(perStep);
+    figures.referenceMs = median(referenceMs);
+    figures.ratio = median(ratios);
+    if (figures.steps > 0) {
+        figures.faultsPerStep /= figures.steps;
+        figures.switchesPerStep /= figures.steps;
+    }
+    figures.peakMiB = double(ProcStats::statusKiB("VmHWM", pid)) / 1024;
+    return figures;
+}

@@ -1,0 +1,90 @@
+#include "windowplacement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include <cmath>
+
+namespace {
+
+// A screen keeps its top-left corner in its own pixels; past it, Qt counts
+// logical pixels of the screen's scale.
+QRect inScreenPixels(const QRect &logical, const QScreen &screen)
+{
+    const QPoint origin = screen.geometry().topLeft();
+    const double scale = screen.devicePixelRatio();
+    const QPoint topLeft = origin + (logical.topLeft() - origin) * scale;
+    return QRect(topLeft, (QSizeF(logical.size()) * scale).toSize());
+}
+
+// The screen whose pixels hold the point, else the primary one.
+QScreen *screenHolding(QPoint point)
+{
+    for (QScreen *screen : QGuiApplication::screens())
+        if (inScreenPixels(screen->geometry(), *screen).contains(point))
+            return screen;
+    return QGuiApplication::primaryScreen();
+}
+
+QMargins scaled(const QMargins &margins, double scale)
+{
+    return QMargins(qRound(margins.left() * scale), qRound(margins.top() * scale), qRound(margins.right() * scale),
+                    qRound(margins.bottom() * scale));
+}
+
+} // namespace
+
+WindowPlacement::WindowPlacement(QPoint designed, QSize scene)
+    : designed(designed), scene(scene), screen(screenHolding(designed))
+{
+    if (!screen)
+        return;
+    desktopScale = screen->devicePixelRatio();
+    choose(scaled(DesignedFrame, desktopScale));
+}
+
+void WindowPlacement::choose(QMargins frame)
+{
+    fit = ScreenFit::choose(scene, frame, desktopScale, inScreenPixels(screen->availableGeometry(), *screen), designed);
+}
+
+QPoint WindowPlacement::toLogical(QPoint pixels) const
+{
+    const QPoint origin = screen->geometry().topLeft();
+    return origin + (QPointF(pixels - origin) / desktopScale).toPoint();
+}
+
+void WindowPlacement::apply()
+{
+    // The window's inside at the chosen scale, in Qt's logical pixels.
+    const QSize inside = (QSizeF(ScreenFit::scaled(scene, fit.scale)) / desktopScale).toSize();
+    window->setMinimumSize(inside);
+    window->resize(inside);
+    // A top-level widget's place is its frame's.
+    window->move(toLogical(fit.frameTopLeft));
+}
+
+void WindowPlacement::place(QWidget &target)
+{
+    window = &target;
+    if (!screen)
+        return;
+    apply();
+    target.winId();
+    target.windowHandle()->installEventFilter(this);
+}
+
+bool WindowPlacement::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Expose && window && watched == window->windowHandle()
+        && window->windowHandle()->isExposed()) {
+        watched->removeEventFilter(this);
+        const ScreenFit before = fit;
+        choose(scaled(window->windowHandle()->frameMargins(), desktopScale));
+        if (before.scale != fit.scale || before.frameTopLeft != fit.frameTopLeft)
+            apply();
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "screenfit.h"
+
+#include <QMargins>
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+
+class QScreen;
+class QWidget;
+
+// Puts a window whose scene is designed at scale 1 on the screen that holds
+// its designed place, at the scale and the place ScreenFit chooses, in the
+// screen's own pixels. Qt draws the window at the desktop's scale; a smaller
+// chosen scale makes the window smaller, and the scene is drawn inside it at
+// its own scale. The choice is made before the window shows, from the frame
+// as designed, and again at its first showing, from its real frame.
+class WindowPlacement : public QObject {
+public:
+    // The frame as designed, 980 x 755 outside at scale 1; the window
+    // manager's frame grows with the desktop's scale.
+    static constexpr QMargins DesignedFrame{4, 30, 4, 4};
+
+    WindowPlacement(QPoint designed, QSize scene);
+
+    // Before the window is shown: its size, its smallest size and its
+    // frame's place; at its first showing, checks them against the frame.
+    void place(QWidget &window);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // frame in the screen's pixels.
+    void choose(QMargins frame);
+    void apply();
+    QPoint toLogical(QPoint pixels) const;
+
+    QPoint designed;
+    QSize scene;
+    QScreen *screen = nullptr;
+    double desktopScale = 1;
+    ScreenFit fit;
+    QPointer<QWidget> window;
+};

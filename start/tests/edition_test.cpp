@@ -1,0 +1,27 @@
+#include "edition.h"
+
+#include "unit1.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+// Each edition's window opens at its designed position; there are five.
+TEST(EditionWindow, OpensAtItsDesignedPosition)
+{
+    const std::vector<std::pair<int, QPoint>> designed = {
+        {1, {177, 108}}, {2, {177, 108}}, {3, {200, 147}}, {4, {247, 118}}, {5, {269, 54}},
+    };
+    for (const auto &[number, position] : designed) {
+        SCOPED_TRACE(number);
+        const Edition edition = Edition::designed(number);
+        EXPECT_EQ(edition.number, number);
+        puzzleBoard = PuzzleBoard(Puzzle::edition(number));
+        TForm1 form(edition.position);
+        EXPECT_EQ(form.pos(), position);
+    }
+    EXPECT_THROW(Edition::designed(0), std::out_of_range);
+    EXPECT_THROW(Edition::designed(6), std::out_of_range);
+}
