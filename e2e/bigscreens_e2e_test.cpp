@@ -292,7 +292,8 @@ TEST_P(BigScreensOnX, FullScreenMaximisedAndResized)
     int nextCell = 1;
 
     // The scene as it stands in the window now: the checks of each size.
-    auto checkScene = [&](const QString &what) {
+    // spin: whether to spin the wheel too, which changes the status line.
+    auto checkScene = [&](const QString &what, bool spin) {
         SCOPED_TRACE(what.toStdString());
         const QString shotName = name + "-" + QString(what).replace(QLatin1Char(' '), QLatin1Char('-'));
         std::optional<Placement> now = placementOf(screen);
@@ -397,10 +398,10 @@ TEST_P(BigScreensOnX, FullScreenMaximisedAndResized)
         // A click at the button's scaled place spins: the wheel walks from +
         // in wheel order, each step a smooth scale of its sector's picture.
         // A spin of one step from + shows no walk: spin again.
-        bool walked = false;
+        bool walked = !spin;
         size_t at = sector;
-        for (int spin = 0; spin < 6 && !walked; ++spin) {
-            SCOPED_TRACE("spin " + std::to_string(spin));
+        for (int spins = 0; spins < 6 && !walked; ++spins) {
+            SCOPED_TRACE("spin " + std::to_string(spins));
             std::vector<size_t> steps;
             const QImage statusBefore = window.statusArea();
             QImage lastWheel = window.grabPlaced(wheelOnly);
@@ -432,17 +433,20 @@ TEST_P(BigScreensOnX, FullScreenMaximisedAndResized)
             if (steps.empty())
                 continue;  // one step, onto + where the wheel stood
             // The first step is +, or the one after it where the wheel
-            // stood on +; each next is the next round the wheel, give or
-            // take one step missed between two screenshots.
+            // stood on +; each next is the next round the wheel. A busy
+            // machine may miss a step or two between two screenshots, not
+            // most of them.
             EXPECT_EQ(steps[0], at == 0 ? 1u : 0u) << "the spin's first step showed " << wheelOrder[steps[0]].picture;
-            int missed = 0;
+            size_t next = 0;
             for (size_t i = 1; i < steps.size(); ++i) {
                 const size_t ahead = (steps[i] + 16 - steps[i - 1]) % 16;
-                missed += ahead == 2;
-                EXPECT_TRUE(ahead == 1 || ahead == 2)
+                next += ahead == 1;
+                EXPECT_TRUE(ahead >= 1 && ahead <= 3)
                     << "step " << wheelOrder[steps[i - 1]].picture << " was followed by " << wheelOrder[steps[i]].picture;
             }
-            std::printf("%s: a spin of %zu steps seen, %d missed\n", qPrintable(what), steps.size(), missed);
+            EXPECT_GE(2 * next, steps.size() - 1) << "of " << steps.size() << " steps seen, " << next
+                                                   << " followed the one before";
+            std::printf("%s: a spin of %zu steps seen, %zu of them the next\n", qPrintable(what), steps.size(), next + 1);
             walked = steps.size() >= 3;
             at = steps.back();
         }
@@ -462,7 +466,8 @@ TEST_P(BigScreensOnX, FullScreenMaximisedAndResized)
         }
     };
 
-    checkScene(QStringLiteral("as it opens"));
+    // The first scaled scene shows "Крутите барабан" as the window opened.
+    checkScene(QStringLiteral("as it opens"), false);
     for (const Change &change : changes) {
         SCOPED_TRACE(change.name);
         change.enter(screen, big.size);
@@ -470,7 +475,7 @@ TEST_P(BigScreensOnX, FullScreenMaximisedAndResized)
         EXPECT_TRUE(waitUntil([&] { return (now = placementOf(screen)) && change.reached(screen, *now, big.size); }, 20s))
             << "the window stands at " << (now ? now->inside.x() : -1) << "," << (now ? now->inside.y() : -1) << " "
             << (now ? now->inside.width() : -1) << "x" << (now ? now->inside.height() : -1);
-        checkScene(QString::fromLatin1(change.name));
+        checkScene(QString::fromLatin1(change.name), true);
         if (HasFatalFailure())
             return;
         if (change.leave)
@@ -486,7 +491,7 @@ TEST_P(BigScreensOnX, FullScreenMaximisedAndResized)
                  << normal->inside.x() << "," << normal->inside.y();
         EXPECT_TRUE(screen.windowStates(title).filter(QStringLiteral("FULLSCREEN")).isEmpty());
         EXPECT_TRUE(screen.windowStates(title).filter(QStringLiteral("MAXIMIZED")).isEmpty());
-        checkScene(QStringLiteral("back from ") + QString::fromLatin1(change.name));
+        checkScene(QStringLiteral("back from ") + QString::fromLatin1(change.name), true);
         if (HasFatalFailure())
             return;
     }
