@@ -4,7 +4,25 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
 #include <thread>
+
+GameScreen::Scene GameScreen::Scene::fitting(QSize inside)
+{
+    const double scale = std::min(inside.width() / 972.0, inside.height() / 721.0);
+    const QSize drawn(int(std::lround(972 * scale)), int(std::lround(721 * scale)));
+    return {scale, QPoint((inside.width() - drawn.width()) / 2, (inside.height() - drawn.height()) / 2)};
+}
+
+QRect GameScreen::Scene::placed(const QRect &designed) const
+{
+    const auto at = [this](int x, int y) {
+        return origin + QPoint(int(std::lround(x * scale)), int(std::lround(y * scale)));
+    };
+    return QRect(at(designed.left(), designed.top()),
+                 at(designed.left() + designed.width(), designed.top() + designed.height()) - QPoint(1, 1));
+}
 
 
 int GameScreen::redPixels(const QImage &image)
@@ -24,7 +42,7 @@ bool GameScreen::waitForFirstPaint(std::chrono::milliseconds timeout)
     return waitUntil(
         [&] {
             const QImage now = window();
-            const bool same = now == last && redPixels(now.copy(statusRect())) > 300;
+            const bool same = now == last && redPixels(now.copy(scene.placed(statusRect()))) > 300;
             last = now;
             return same;
         },
@@ -50,7 +68,7 @@ GameScreen::Rest GameScreen::watchSpin(const QImage *statusBefore, std::chrono::
     auto stillSince = steady_clock::now();
     while (steady_clock::now() < deadline) {
         const QImage now = window();
-        const QImage status = now.copy(statusRect());
+        const QImage status = now.copy(scene.placed(statusRect()));
         const bool statusShown = redPixels(status) > 300;
         rest.sawStatusHidden |= !statusShown;
         rest.started |= !statusShown || (statusBefore && status != *statusBefore);

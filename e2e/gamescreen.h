@@ -13,14 +13,34 @@ class Picture;
 
 class GameScreen {
 public:
-    GameScreen(XScreen &screen, QRect client) : screen(screen), client(client) {}
+    // Where the scene, designed at 972 x 721, stands in the window: the
+    // scale it is drawn at, and its top-left corner inside the window.
+    struct Scene {
+        double scale = 1;
+        QPoint origin;
+
+        // The largest scale at which the scene fits a window's inside,
+        // keeping its aspect, centred in it.
+        static Scene fitting(QSize inside);
+        // A rectangle of the scene as designed, where it stands in the
+        // window: both corners scaled and rounded.
+        QRect placed(const QRect &designed) const;
+    };
+
+    GameScreen(XScreen &screen, QRect client) : GameScreen(screen, client, Scene{1, QPoint()}) {}
+    GameScreen(XScreen &screen, QRect client, Scene scene) : screen(screen), client(client), scene(scene) {}
 
     QImage window() { return screen.grab(client); }
-    QImage statusArea() { return screen.grab(statusRect().translated(client.topLeft())); }
-    QImage cell(int n) { return screen.grab(cellRect(n).translated(client.topLeft())); }
+    QImage statusArea() { return grabPlaced(statusRect()); }
+    QImage cell(int n) { return grabPlaced(cellRect(n)); }
+    QImage button() { return grabPlaced(buttonRect()); }
+    // A rectangle of the scene as designed, read from the screen where the
+    // scene stands.
+    QImage grabPlaced(const QRect &designed) { return screen.grab(onScreen(designed)); }
+    QRect onScreen(const QRect &designed) const { return scene.placed(designed).translated(client.topLeft()); }
 
-    void clickCell(int n) { screen.click(client.topLeft() + cellRect(n).center()); }
-    void clickSpinButton() { screen.click(client.topLeft() + QRect(264, 624, 289, 41).center()); }
+    void clickCell(int n) { screen.click(onScreen(cellRect(n)).center()); }
+    void clickSpinButton() { screen.click(onScreen(buttonRect()).center()); }
 
     // Waits until the window has drawn itself: the status line shows and
     // two screenshots in a row agree.
@@ -47,7 +67,7 @@ public:
     // without asking to see it start: after an error box, say.
     Rest waitForStill(std::chrono::milliseconds timeout) { return watchSpin(nullptr, timeout); }
 
-    // The window's pixels outside the status line, the cells and the button
+    // At scale 1, the window's pixels outside the status line, the cells and the button
     // equal the picture's, drawn at the top-left over the background.
     static int differingPixels(const QImage &window, const QImage &picture);
 
@@ -56,10 +76,12 @@ public:
 
     static QRect cellRect(int n) { return {80 + 72 * (n - 1), 88, 65, 81}; }
     static QRect statusRect() { return {0, 200, 972, 90}; }
+    static QRect buttonRect() { return {264, 624, 289, 41}; }
 
 private:
     Rest watchSpin(const QImage *statusBefore, std::chrono::milliseconds timeout);
 
     XScreen &screen;
     QRect client;
+    Scene scene;
 };

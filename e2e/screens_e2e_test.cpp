@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -72,14 +73,40 @@ std::optional<Frame> frameOf(const QString &displayName, const QString &title, b
 }
 
 struct ScreenRow {
-    int dpi;             // Xft.dpi: 96 is 100 %
-    double scale;        // the scale the window is drawn at
-    QPoint edition3;     // where the frame's top-left corner stands
-    QPoint edition5;
+    int dpi;       // Xft.dpi: 96 is 100 %
+    double scale;  // the scale the window is drawn at
 };
 
 const QPoint designed3(200, 147);
 const QPoint designed5(269, 54);
+
+// Positions and sizes are set in Qt's logical pixels: at any desktop scale
+// but 100 % one may land a device pixel off the designed one, as an odd
+// place does at 200 %.
+int slack(int dpi)
+{
+    return dpi == 96 ? 0 : 1;
+}
+
+bool near(QPoint a, QPoint b, int slack)
+{
+    return std::abs(a.x() - b.x()) <= slack && std::abs(a.y() - b.y()) <= slack;
+}
+
+bool near(QSize a, QSize b, int slack)
+{
+    return std::abs(a.width() - b.width()) <= slack && std::abs(a.height() - b.height()) <= slack;
+}
+
+// The frame at its designed place where it fits the screen, else moved the
+// least that puts it wholly on it. The frame's size is the window manager's,
+// from its theme and fonts.
+QPoint expectedPlace(const Frame &frame, QPoint designed, const QRect &screen)
+{
+    const QRect outside = frame.outside();
+    return {std::clamp(designed.x(), screen.left(), screen.right() + 1 - outside.width()),
+            std::clamp(designed.y(), screen.top(), screen.bottom() + 1 - outside.height())};
+}
 
 // One screen size on Xvfb under openbox; -noreset keeps the desktop's scale
 // that xrdb sets after xrdb has gone.
@@ -93,7 +120,7 @@ protected:
         for (const ScreenRow &row : rows) {
             run(display.name(), QStringLiteral("xrdb"), {QStringLiteral("-merge")},
                 QByteArrayLiteral("Xft.dpi: ") + QByteArray::number(row.dpi) + '\n');
-            for (const auto &[edition, place] : {std::pair{3, row.edition3}, std::pair{5, row.edition5}}) {
+            for (const auto &[edition, designed] : {std::pair{3, designed3}, std::pair{5, designed5}}) {
                 SCOPED_TRACE(QStringLiteral("%1x%2 at %3 dpi, edition %4")
                                  .arg(size.width()).arg(size.height()).arg(row.dpi).arg(edition).toStdString());
                 GameProcess game(program(edition), display.name(), GameProcess::CopyOfPictures);
@@ -102,12 +129,18 @@ protected:
                 // Framed, and at rest where the game puts it.
                 const bool placed = waitUntil([&] {
                     frame = frameOf(display.name(), QStringLiteral("Form1"));
-                    return frame && frame->inside.size() == inside && frame->outside().topLeft() == place;
+                    return frame && near(frame->inside.size(), inside, slack(row.dpi))
+                           && near(frame->outside().topLeft(), expectedPlace(*frame, designed, screen), slack(row.dpi));
                 }, 20s);
                 ASSERT_TRUE(frame.has_value()) << "no framed window";
                 EXPECT_TRUE(placed);
-                EXPECT_EQ(frame->inside.size(), inside) << "the scale";
-                EXPECT_EQ(frame->outside().topLeft(), place);
+                const QPoint place = expectedPlace(*frame, designed, screen);
+                EXPECT_TRUE(near(frame->inside.size(), inside, slack(row.dpi)))
+                    << "the scale: the inside is " << frame->inside.width() << "x" << frame->inside.height() << ", not "
+                    << inside.width() << "x" << inside.height();
+                EXPECT_TRUE(near(frame->outside().topLeft(), place, slack(row.dpi)))
+                    << "the frame stands at " << frame->outside().x() << "," << frame->outside().y() << ", not at "
+                    << place.x() << "," << place.y();
                 EXPECT_TRUE(screen.contains(frame->outside()))
                     << "the frame " << frame->outside().x() << "," << frame->outside().y() << " "
                     << frame->outside().width() << "x" << frame->outside().height() << " is off the screen";
@@ -123,31 +156,23 @@ protected:
 // drawn at 125 %.
 TEST_F(ScreensOnX, FullHd)
 {
-    checkRows({1920, 1080}, {
-        {96, 1.0, designed3, designed5},
-        {120, 1.25, designed3, designed5},
-        {144, 1.25, designed3, designed5},
-        {192, 1.25, designed3, designed5},
-    });
+    checkRows({1920, 1080}, {{96, 1.0}, {120, 1.25}, {144, 1.25}, {192, 1.25}});
 }
 
-// A 742 px high frame fits 768 rows once it moves up from its designed place.
+// The frame fits 768 rows once it moves up from its designed place.
 TEST_F(ScreensOnX, Laptop1366)
 {
-    checkRows({1366, 768}, {{96, 1.0, {200, 26}, {269, 26}}});
+    checkRows({1366, 768}, {{96, 1.0}});
 }
 
 TEST_F(ScreensOnX, Qhd)
 {
-    checkRows({2560, 1440}, {{144, 1.5, designed3, designed5}});
+    checkRows({2560, 1440}, {{144, 1.5}});
 }
 
 TEST_F(ScreensOnX, UltraHd)
 {
-    checkRows({3840, 2160}, {
-        {144, 1.5, designed3, designed5},
-        {192, 2.0, designed3, designed5},
-    });
+    checkRows({3840, 2160}, {{144, 1.5}, {192, 2.0}});
 }
 
 // Without a window manager the window has no frame, and what was kept for
@@ -168,12 +193,14 @@ TEST_F(ScreensOnX, WithoutFrameTheWindowTakesTheRoom)
             QByteArrayLiteral("Xft.dpi: ") + QByteArray::number(c.dpi) + '\n');
         GameProcess game(program(3), display.name(), GameProcess::CopyOfPictures);
         std::optional<Frame> frame;
-        EXPECT_TRUE(waitUntil([&] {
+        const bool placed = waitUntil([&] {
             frame = frameOf(display.name(), QStringLiteral("Form1"), false);
-            return frame && frame->inside == c.inside;
-        }, 20s));
+            return frame && near(frame->inside.topLeft(), c.inside.topLeft(), slack(c.dpi))
+                   && near(frame->inside.size(), c.inside.size(), slack(c.dpi));
+        }, 20s);
         ASSERT_TRUE(frame.has_value());
-        EXPECT_EQ(frame->inside, c.inside);
+        EXPECT_TRUE(placed) << "the inside is at " << frame->inside.x() << "," << frame->inside.y() << " "
+                            << frame->inside.width() << "x" << frame->inside.height();
     }
 }
 
@@ -226,7 +253,8 @@ TEST_F(ScreensOnX, PicturesAtEachScale)
         QImage shown;
         ASSERT_TRUE(waitUntil([&] {
             const std::optional<Frame> frame = frameOf(display.name(), QStringLiteral("Form1"));
-            if (!frame || frame->inside.size() != inside || frame->outside().topLeft() != QPoint(269, 54))
+            if (!frame || !near(frame->inside.size(), inside, slack(dpi))
+                || !near(frame->outside().topLeft(), designed5, slack(dpi)))
                 return false;
             const QRect area(frame->inside.topLeft() + wheelOnly.topLeft() * scale, wheelOnly.size() * scale);
             const QImage previous = area == shownArea ? shown : QImage();

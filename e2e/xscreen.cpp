@@ -109,9 +109,21 @@ QImage XScreen::grab(const QRect &area)
     if (!shot)
         throw std::runtime_error("cannot read the screen");
     QImage image(area.size(), QImage::Format_RGB32);
-    for (int y = 0; y < area.height(); ++y)
-        for (int x = 0; x < area.width(); ++x)
-            image.setPixel(x, y, QRgb(XGetPixel(shot, x, y)) | 0xff000000u);
+    // A 24-bit screen's pixels are Qt's own 32-bit ones, row by row; a whole
+    // screen at 3840 x 2160 is read in one go that way.
+    const bool asQt = shot->bits_per_pixel == 32 && shot->byte_order == LSBFirst && shot->red_mask == 0xff0000
+                      && shot->green_mask == 0xff00 && shot->blue_mask == 0xff;
+    for (int y = 0; y < area.height(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+        if (asQt) {
+            const auto *from = reinterpret_cast<const quint32 *>(shot->data + std::ptrdiff_t(y) * shot->bytes_per_line);
+            for (int x = 0; x < area.width(); ++x)
+                row[x] = from[x] | 0xff000000u;
+        } else {
+            for (int x = 0; x < area.width(); ++x)
+                row[x] = QRgb(XGetPixel(shot, x, y)) | 0xff000000u;
+        }
+    }
     XDestroyImage(shot);
     return image;
 }
@@ -140,7 +152,8 @@ XScreen::KeyStroke XScreen::strokeFor(unsigned long keysym)
     int spare = 0;
     for (int code = first; code <= last && !stroke.code; ++code) {
         const KeySym *syms = map + (code - first) * perCode;
-        for (int level = 0; level < 2 && level < perCode; ++level)
+        // A key with the keysym on both levels, as F11 is, is typed unshifted.
+        for (int level = 0; level < 2 && level < perCode && !stroke.code; ++level)
             if (syms[level] == keysym)
                 stroke = {static_cast<unsigned char>(code), level == 1};
         if (!spare && std::all_of(syms, syms + perCode, [](KeySym s) { return s == NoSymbol; }))
@@ -169,7 +182,12 @@ void XScreen::tap(unsigned long keysym)
 
 void XScreen::pressKey(const QString &windowTitle, unsigned long keysym)
 {
-    if (const Window window = windowWithTitle(DefaultRootWindow(display), windowTitle))
+    // Focus given again to a window that has it goes out and comes back;
+    // Qt drops a key that comes meanwhile.
+    Window focused = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focused, &revert);
+    if (const Window window = windowWithTitle(DefaultRootWindow(display), windowTitle); window && window != focused)
         XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
     const KeyStroke stroke = strokeFor(keysym);
     // The keypad's digits are its keys' second level, reached with Num Lock.
@@ -247,4 +265,84 @@ std::vector<QImage> XScreen::windowIcons(const QString &title)
     }
     XFree(data);
     return icons;
+}
+
+std::optional<QMargins> XScreen::frameExtents(const QString &title)
+{
+    const Window window = windowWithTitle(DefaultRootWindow(display), title);
+    if (!window)
+        return std::nullopt;
+    Atom type;
+    int format;
+    unsigned long count, remaining;
+    unsigned char *data = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_FRAME_EXTENTS", False), 0, 4, False,
+                           XA_CARDINAL, &type, &format, &count, &remaining, &data) != Success || !data)
+        return std::nullopt;
+    std::optional<QMargins> extents;
+    if (format == 32 && count == 4) {
+        // left, right, top, bottom
+        const auto *items = reinterpret_cast<const unsigned long *>(data);
+        extents = QMargins(int(items[0]), int(items[2]), int(items[1]), int(items[3]));
+    }
+    XFree(data);
+    return extents;
+}
+
+QStringList XScreen::windowStates(const QString &title)
+{
+    QStringList states;
+    const Window window = windowWithTitle(DefaultRootWindow(display), title);
+    if (!window)
+        return states;
+    Atom type;
+    int format;
+    unsigned long count, remaining;
+    unsigned char *data = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM,
+                           &type, &format, &count, &remaining, &data) != Success || !data)
+        return states;
+    const auto *atoms = reinterpret_cast<const Atom *>(data);
+    for (unsigned long i = 0; format == 32 && i < count; ++i)
+        if (char *name = XGetAtomName(display, atoms[i])) {
+            states << QString::fromLatin1(name);
+            XFree(name);
+        }
+    XFree(data);
+    return states;
+}
+
+void XScreen::sendToRoot(unsigned long window, const char *messageType, const long (&data)[5])
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, messageType, False);
+    event.xclient.format = 32;
+    for (int i = 0; i < 5; ++i)
+        event.xclient.data.l[i] = data[i];
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSync(display, False);
+}
+
+void XScreen::requestStates(const QString &title, bool add, const QStringList &states)
+{
+    const Window window = windowWithTitle(DefaultRootWindow(display), title);
+    if (!window || states.isEmpty() || states.size() > 2)
+        throw std::runtime_error("no window " + title.toStdString() + " to change, or not one or two states");
+    auto atom = [&](const QString &name) { return long(XInternAtom(display, name.toLatin1().constData(), False)); };
+    // 1 adds, 0 removes; source 2 is a pager, acting for the user.
+    sendToRoot(window, "_NET_WM_STATE",
+               {add ? 1 : 0, atom(states[0]), states.size() > 1 ? atom(states[1]) : 0, 2, 0});
+}
+
+void XScreen::requestGeometry(const QString &title, QPoint frame, QSize inside)
+{
+    const Window window = windowWithTitle(DefaultRootWindow(display), title);
+    if (!window)
+        throw std::runtime_error("no window " + title.toStdString() + " to resize");
+    // North-west gravity: x and y are the frame's corner. Bits 8 to 11 say
+    // x, y, width and height are given; bit 13, that a pager asks.
+    const long flags = NorthWestGravity | (0xf << 8) | (2 << 12);
+    sendToRoot(window, "_NET_MOVERESIZE_WINDOW", {flags, frame.x(), frame.y(), inside.width(), inside.height()});
 }

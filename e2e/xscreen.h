@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QImage>
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <functional>
@@ -44,6 +46,19 @@ public:
     bool closeWindow(const QString &title);
     // The class part of that window's WM_CLASS; empty when there is none.
     QString windowClass(const QString &title);
+    // The frame the window manager put round the window with this title, as
+    // it tells it in _NET_FRAME_EXTENTS; nothing before it tells.
+    std::optional<QMargins> frameExtents(const QString &title);
+    // The names of the states in that window's _NET_WM_STATE, such as
+    // "_NET_WM_STATE_FULLSCREEN".
+    QStringList windowStates(const QString &title);
+    // Asks the window manager to add or remove states of that window, as a
+    // pager does: a _NET_WM_STATE message to the root window.
+    void requestStates(const QString &title, bool add, const QStringList &states);
+    // Asks the window manager to move and resize that window, as a pager
+    // does (_NET_MOVERESIZE_WINDOW): inside is the size of its inside, frame
+    // the place of its frame's top-left corner.
+    void requestGeometry(const QString &title, QPoint frame, QSize inside);
     // The pictures in the _NET_WM_ICON of the window with this title, one
     // for each size the program gives; empty when there is none.
     std::vector<QImage> windowIcons(const QString &title);
@@ -55,6 +70,9 @@ private:
     };
 
     unsigned long windowWithTitle(unsigned long window, const QString &title);
+    // A message to the root window about that window, as the desktop
+    // standards have a pager send it.
+    void sendToRoot(unsigned long window, const char *messageType, const long (&data)[5]);
     KeyStroke strokeFor(unsigned long keysym);
     // Presses and releases the key with this keysym on its first level.
     void tap(unsigned long keysym);
