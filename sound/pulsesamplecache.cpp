@@ -34,6 +34,10 @@ PulseSampleCache::~PulseSampleCache()
     if (!loop)
         return;
     pa_threaded_mainloop_lock(loop);
+    // The connecting call is queued on the sound thread: let it run, or
+    // the loop would stop with it still queued.
+    while (started && !connectRan)
+        pa_threaded_mainloop_wait(loop);
     if (context) {
         pa_context_set_state_callback(context, nullptr, nullptr);
         pa_context_disconnect(context);
@@ -64,6 +68,7 @@ void PulseSampleCache::start(std::vector<Sample> sounds)
     pa_threaded_mainloop_set_name(loop, "sound");
     if (pa_threaded_mainloop_start(loop) < 0)
         return;
+    started = true;
     // Even reading the client's settings and finding the server happens on
     // the sound thread.
     pa_threaded_mainloop_once_unlocked(loop, &PulseSampleCache::connectNow, this);
@@ -84,6 +89,8 @@ void PulseSampleCache::connectNow(pa_threaded_mainloop *, void *self)
         if (pa_context_connect(cache->context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
             cache->lose(nullptr);
     }
+    cache->connectRan = true;
+    pa_threaded_mainloop_signal(cache->loop, 0);
     pa_threaded_mainloop_unlock(cache->loop);
 }
 

@@ -65,4 +65,6 @@ private:
     std::size_t uploaded = 0;
     std::atomic<bool> ready_{false};
     bool connected = false;
+    bool started = false;     // the sound thread runs
+    bool connectRan = false;  // connectNow has run on it
 };
