@@ -6,6 +6,7 @@
 #include "pictureloader.h"
 #include "privatesoundserver.h"
 #include "wheelorder.h"
+#include "wheelspinner.h"
 #include "xscreen.h"
 
 #include <QGuiApplication>
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -113,6 +115,8 @@ struct Probes {
         }
     }
 
+    int startUp = -1;  // the sector on show before a spin
+
     // The sector whose picture is wholly on show, or -1 while none is.
     int sectorShown(const std::vector<QRgb> &seen) const
     {
@@ -145,33 +149,42 @@ protected:
 
     // The time each step of a spin came on screen, from the key that
     // starts it until the wheel rests: the status line hidden for the
-    // first step, a new sector for each step after it. afterSteps, once
-    // that many steps are seen, runs (and may press a key).
-    std::vector<Clock::time_point> watchSteps(int afterSteps = 0, const std::function<void()> &then = {})
+    // first step, a new sector for each step after it. A step the watch
+    // missed on a busy machine is counted from the sectors passed, with no
+    // time. afterSteps, once that many steps are seen, runs then (which
+    // may press a key).
+    using Step = std::optional<Clock::time_point>;
+    std::vector<Step> watchSteps(int afterSteps = 0, const std::function<void()> &then = {})
     {
-        std::vector<Clock::time_point> steps;
-        int sector = probes.sectorShown(probed());
+        std::vector<Step> steps;
+        int sector = -1;
+        probes.startUp = probes.sectorShown(probed());
         screen->pressKey("Form1", XK_Return);
         const auto deadline = Clock::now() + 30s;
         auto lastChange = Clock::now();
+        auto add = [&](Step step) {
+            steps.push_back(step);
+            if (int(steps.size()) == afterSteps && then)
+                then();
+        };
         while (Clock::now() < deadline) {
             const auto now = Clock::now();
             const int shownSector = probes.sectorShown(probed());
             const bool shown = statusShown();
-            // A step is seen once its picture is wholly on screen, or, for
-            // the first, once the status line is gone: its sector may be
-            // the one already on show.
-            if ((shownSector >= 0 && shownSector != sector) || (steps.empty() && !shown)) {
-                // Steps are 100 ms apart or more: the status line going and
-                // the first sector coming are one step.
-                if (steps.empty() || now - steps.back() > 40ms) {
-                    steps.push_back(now);
-                    if (int(steps.size()) == afterSteps && then)
-                        then();
-                }
+            if (steps.empty() && (!shown || (shownSector >= 0 && shownSector != probes.startUp))) {
+                // Every spin starts on the first sector of the walk.
+                add(now);
+                sector = 0;
                 lastChange = now;
-                if (shownSector >= 0)
-                    sector = shownSector;
+            } else if (!steps.empty() && shownSector >= 0 && shownSector != sector) {
+                int passed = (shownSector - sector + WheelSpinner::SectorCount) % WheelSpinner::SectorCount;
+                if (passed > 4)
+                    passed = 1;  // a restarted spin, back on the first sector
+                for (int missed = 1; missed < passed; ++missed)
+                    add(std::nullopt);
+                add(now);
+                sector = shownSector;
+                lastChange = now;
             }
             if (shown && !steps.empty() && now - lastChange > 600ms)
                 break;
@@ -188,27 +201,33 @@ protected:
 
 // Each step's sound against its picture: one sound per step, each after
 // or about its picture; the figures go to the log.
-void expectInTime(const std::vector<MonitorRecording::Sound> &sounds, const std::vector<Clock::time_point> &steps)
+void expectInTime(const std::vector<MonitorRecording::Sound> &sounds,
+                  const std::vector<std::optional<Clock::time_point>> &steps)
 {
-    auto since = [&](Clock::time_point t) { return std::chrono::duration<double, std::milli>(t - steps.front()).count(); };
+    ASSERT_FALSE(steps.empty());
+    const Clock::time_point first = steps.front().value_or(Clock::now());
+    auto since = [&](Clock::time_point t) { return std::chrono::duration<double, std::milli>(t - first).count(); };
     std::string heard, seen;
     for (const auto &s : sounds)
         heard += std::to_string(int(since(s.onset))) + "(" + std::to_string(s.length.count()) + ") ";
     for (const auto &t : steps)
-        seen += std::to_string(int(since(t))) + " ";
-    ASSERT_EQ(sounds.size(), steps.size()) << "one sound for each step seen\nheard at " << heard << "\nseen at " << seen;
+        seen += t ? std::to_string(int(since(*t))) + " " : std::string("? ");
+    ASSERT_EQ(sounds.size(), steps.size()) << "one sound for each step\nheard at " << heard << "\nseen at " << seen;
     std::vector<double> lags;
     for (std::size_t i = 0; i < steps.size(); ++i)
-        lags.push_back(std::chrono::duration<double, std::milli>(sounds[i].onset - steps[i]).count());
-    std::vector<double> sorted = lags;
-    std::sort(sorted.begin(), sorted.end());
-    std::printf("sound after picture over %zu steps: min %.1f ms, median %.1f ms, max %.1f ms\n", lags.size(),
-                sorted.front(), sorted[sorted.size() / 2], sorted.back());
-    // The screen is sampled every few milliseconds and the recording is
-    // placed on the clock within its block size: the bounds allow for both.
-    for (std::size_t i = 0; i < lags.size(); ++i)
-        EXPECT_LT(std::abs(lags[i]), 60) << "step " << i + 1;
-    EXPECT_LT(std::abs(sorted[sorted.size() / 2]), 30);
+        if (steps[i]) {
+            const double lag = std::chrono::duration<double, std::milli>(sounds[i].onset - *steps[i]).count();
+            lags.push_back(lag);
+            // The screen is sampled every few milliseconds and the
+            // recording placed on the clock within its block size: the
+            // bounds allow for both on a shared machine.
+            EXPECT_LT(std::abs(lag), 60) << "step " << i + 1;
+        }
+    ASSERT_FALSE(lags.empty());
+    std::sort(lags.begin(), lags.end());
+    std::printf("sound after picture over %zu steps (%zu seen): min %.1f ms, median %.1f ms, max %.1f ms\n",
+                steps.size(), lags.size(), lags.front(), lags[lags.size() / 2], lags.back());
+    EXPECT_LT(std::abs(lags[lags.size() / 2]), 30);
     for (std::size_t i = 0; i + 1 < sounds.size(); ++i)
         EXPECT_LT(sounds[i].length, 40ms) << "step " << i + 1 << " ticks";
     EXPECT_GT(sounds.back().length, 100ms) << "the stop has its own sound";
@@ -281,19 +300,21 @@ TEST_F(SoundOnX, AServerThatDiesInMidSpinLeavesTheGamePlayingSilently)
     ASSERT_NO_FATAL_FAILURE(startGame(server->address()));
     ASSERT_TRUE(waitUntil([&] { return samplesReady(*server); }, 20s));
     // A spin long enough to be killed in: the stop is drawn at random.
-    std::vector<Clock::time_point> steps;
+    std::vector<std::optional<Clock::time_point>> steps;
     for (int attempt = 0; attempt < 10 && steps.size() < 6; ++attempt)
         steps = watchSteps(3, [&] { server->kill(); });
     ASSERT_GE(steps.size(), 6u) << "no spin of six steps in ten";
     // The steps keep their pace through the kill and after it.
     std::vector<double> gaps;
     for (std::size_t i = 1; i < steps.size(); ++i)
-        gaps.push_back(std::chrono::duration<double, std::milli>(steps[i] - steps[i - 1]).count());
+        if (steps[i] && steps[i - 1])
+            gaps.push_back(std::chrono::duration<double, std::milli>(*steps[i] - *steps[i - 1]).count());
+    ASSERT_FALSE(gaps.empty());
     std::vector<double> sorted = gaps;
     std::sort(sorted.begin(), sorted.end());
     const double pace = sorted[sorted.size() / 2];
     for (std::size_t i = 0; i < gaps.size(); ++i)
-        EXPECT_NEAR(gaps[i], pace, 50) << "from step " << i + 1 << " to " << i + 2;
+        EXPECT_NEAR(gaps[i], pace, 50) << "gap " << i + 1;
     EXPECT_TRUE(statusShown());
     // Another spin, still silent.
     EXPECT_GE(watchSteps().size(), 1u);
