@@ -5,6 +5,7 @@
 #include "gameicon.h"
 #include "scenescaler.h"
 #include "unit1.h"
+#include "wheelsounds.h"
 #include "windowfonts.h"
 #include "windowplacement.h"
 
@@ -35,7 +36,12 @@ try {
     new SceneScaler(*form, scene, [target = form.get()](const SceneFit &fit) { target->layOutScene(fit.scale, fit.origin); });
     new FullScreenKeys(*form);
     form->show();
+    // The sounds get ready while the window draws itself.
+    WheelSounds sounds(QStringLiteral("Wheelword"), QStringLiteral(WHEELWORD_APP_ID));
+    sounds.start();
+    form->sounds = &sounds;
     const int status = QApplication::exec();
+    form->sounds = nullptr;
     Form1 = nullptr;
     return status;
 } catch (const std::exception &e) {

@@ -3,11 +3,13 @@
 #include "failureguard.h"
 #include "accessibleroles.h"
 #include "accessibletexts.h"
+#include "announcer.h"
 #include "boardpicture.h"
 #include "cellkey.h"
 #include "intervaltimer.h"
 #include "picturecontrol.h"
 #include "spinbuttonkeys.h"
+#include "wheelsounds.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -61,6 +63,7 @@ TForm1::TForm1(QPoint designedPosition, QWidget *parent) : QWidget(parent)
     setPalette(palette);
     setAutoFillBackground(true);
     installAccessibleRoles();
+    announcer = new Announcer(this);
 
     // Created bottom to top: picture, status line, cells, then the button.
     createImage();
@@ -203,6 +206,8 @@ void TForm1::Timer1Timer()
     const SpinFrame frame = wheelSpinner.tick();
     setStatusText(QString::fromStdString(frame.message));
     showPicture(frame.picture);
+    if (sounds)
+        sounds->step(frame.last);
     if (frame.last)
         stopSpin();
 }
@@ -211,12 +216,17 @@ void TForm1::stopSpin()
 {
     Timer1->setEnabled(false);
     Label1->show();
+    announcer->announce(Label1->text());
 }
 
 void TForm1::revealCell(int n)
 {
-    for (const PuzzleCell &cell : puzzleBoard.reveal(n))
+    const bool opens = !puzzleBoard.cell(n).uncovered;
+    const std::vector<PuzzleCell> opened = puzzleBoard.reveal(n);
+    for (const PuzzleCell &cell : opened)
         showCell(cell);
+    if (opens)
+        announcer->announce(Announcer::openedCells(opened));
 }
 
 void TForm1::showCell(const PuzzleCell &cell)

@@ -13,10 +13,12 @@
 #include <array>
 #include <map>
 
+class Announcer;
 class IntervalTimer;
 class PictureControl;
 class QLabel;
 class QPushButton;
+class WheelSounds;
 
 // The game window: the wheel picture, the status line, the row of letter
 // cells and the spin button, each control named as the game names it.
@@ -37,6 +39,10 @@ public:
     QLabel *Label1 = nullptr;
     // Label2 … Label11: cell n is cells[n - 1]; null past the edition's word.
     std::array<QLabel *, MaxCells> cells{};
+    // Speaks each outcome and each opened letter to a screen reader.
+    Announcer *announcer = nullptr;
+    // The spin's ticks; none is silence.
+    WheelSounds *sounds = nullptr;
 
     void FormCreate();
     void Timer1Timer();

@@ -1,0 +1,200 @@
+#!/usr/bin/python3
+"""Listens to the running game through Orca itself: the program on a
+private Xvfb display, Orca on the session's accessibility bus with its own
+home and settings and no speech server, its debug output telling what it
+would speak. Run it inside its own D-Bus session:
+
+    dbus-run-session -- orca_test.py <folder of the programs>
+
+Orca is started from its modules, not by its launcher, which looks for (and
+may end) every other Orca of the user's.
+"""
+import ctypes
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import GLib  # noqa: E402
+import pyatspi  # noqa: E402
+
+PR_SET_PDEATHSIG = 1
+PROGRAM = "wheelword3"  # ХЛОРОФИТУМ: О in cells 3 and 5
+failures = []
+
+ORCA = """
+import sys
+from orca import debug
+debug.debugLevel = debug.LEVEL_INFO
+debug.debugFile = open(sys.argv[1], "w", buffering=1)
+from orca import orca
+orca.getSettingsManager().activate(None, {})
+sys.exit(orca.main())
+"""
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAILED:", what, file=sys.stderr)
+
+
+def die_with_this_process():
+    ctypes.CDLL(None).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
+
+
+def pump(seconds):
+    deadline = time.monotonic() + seconds
+    context = GLib.MainContext.default()
+    while time.monotonic() < deadline:
+        while context.iteration(False):
+            pass
+        time.sleep(0.02)
+
+
+def wait_for(condition, seconds):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        try:
+            if condition():
+                return True
+        except GLib.Error:
+            pass  # the tree is changing under us
+        pump(0.1)
+    return False
+
+
+def find_application(name):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        if app is not None and app.name == name:
+            return app
+    return None
+
+
+class OrcaLog:
+    """What Orca has said so far, from its debug file."""
+
+    def __init__(self, path):
+        self.path = path
+        self.read = 0
+
+    def spoken(self):
+        with open(self.path, encoding="utf-8", errors="replace") as log:
+            # An utterance, then the voice it is spoken in; without the
+            # role Orca names first and its closing full stop.
+            return [re.sub(r"^notification ", "", said).rstrip(". ")
+                    for said in re.findall(r"SPEECH OUTPUT: '(.*)' ?\{", log.read())]
+
+    def mark(self):
+        self.read = len(self.spoken())
+
+    def since_mark(self):
+        return self.spoken()[self.read:]
+
+
+def main(program_folder):
+    scratch = tempfile.mkdtemp(prefix="wheelword-orca-")
+    runtime = os.path.join(scratch, "runtime")
+    os.mkdir(runtime, 0o700)
+    server = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                              stdout=subprocess.PIPE, preexec_fn=die_with_this_process)
+    display = ":" + server.stdout.readline().decode().strip()
+    environment = dict(os.environ, DISPLAY=display, HOME=scratch, XDG_CONFIG_HOME=os.path.join(scratch, "config"),
+                       XDG_DATA_HOME=os.path.join(scratch, "data"), XDG_CACHE_HOME=os.path.join(scratch, "cache"),
+                       XDG_RUNTIME_DIR=runtime, GSETTINGS_BACKEND="memory", LANG="C.UTF-8")
+    environment.pop("WAYLAND_DISPLAY", None)
+    # No sound server: the speech is the subject here.
+    game_environment = dict(environment, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                            PULSE_SERVER="unix:" + os.path.join(scratch, "no-sound-server"))
+    log = OrcaLog(os.path.join(scratch, "orca.log"))
+    game = orca = None
+    try:
+        orca = subprocess.Popen([sys.executable, "-c", ORCA, log.path], env=environment, cwd=scratch,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=die_with_this_process)
+        if not wait_for(lambda: os.path.exists(log.path) and "Starting ATSPI registry" in open(log.path).read(), 30):
+            check(False, "Orca does not start")
+            return
+        game = subprocess.Popen([os.path.join(program_folder, PROGRAM)], cwd=program_folder, env=game_environment,
+                                preexec_fn=die_with_this_process)
+        app = None
+
+        def application_up():
+            nonlocal app
+            app = find_application(PROGRAM)
+            return app is not None and app.childCount > 0 and app.getChildAtIndex(0).childCount >= 13
+
+        if not wait_for(application_up, 30):
+            check(False, f"{PROGRAM} does not show on the accessibility bus")
+            return
+        window = app.getChildAtIndex(0)
+        status, button = window.getChildAtIndex(1), window.getChildAtIndex(12)
+        cells = [window.getChildAtIndex(1 + n) for n in range(1, 11)]
+        xwindow = subprocess.run(["xdotool", "search", "--sync", "--name", "^Form1$"], env=environment,
+                                 capture_output=True, text=True, check=True).stdout.split()[0]
+
+        def press(key):
+            subprocess.run(["xdotool", "windowfocus", "--sync", xwindow, "key", key], env=environment, check=True)
+
+        def focused():
+            return button.getState().contains(pyatspi.STATE_FOCUSED)
+
+        subprocess.run(["xdotool", "windowfocus", "--sync", xwindow], env=environment, check=True)
+        check(wait_for(focused, 10), "the button has the focus at the start")
+        pump(1)
+
+        # Two spins from the keyboard: each stop's outcome is spoken once,
+        # and none of the sectors passed on the way.
+        for spin in (1, 2):
+            log.mark()
+            press("Return")
+            started = wait_for(lambda: not status.getState().contains(pyatspi.STATE_SHOWING), 10)
+            stopped = wait_for(lambda: status.getState().contains(pyatspi.STATE_SHOWING), 30)
+            check(started and stopped, f"spin {spin} is seen to start and stop")
+            outcome = status.name
+            wait_for(lambda: outcome in log.since_mark(), 10)
+            pump(1)
+            heard = log.since_mark()
+            print(f"spin {spin} stops on {outcome!r}; Orca says", heard)
+            check(heard.count(outcome) == 1, f"spin {spin}'s outcome {outcome!r} is spoken once: {heard}")
+            check(len(heard) <= 4, f"spin {spin} says no more than its key and outcome: {heard}")
+            check(focused(), f"the focus stays on the button after spin {spin}")
+
+        # A digit opens one cell: the letter is spoken.
+        log.mark()
+        press("6")
+        check(wait_for(lambda: "Ф" in log.since_mark(), 10), f"the digit 6 is heard as Ф: {log.since_mark()}")
+        check(cells[5].name == "Буква 6 из 10: Ф", f"cell 6 reads {cells[5].name!r}")
+        # A letter opens two cells: the letter and their numbers.
+        log.mark()
+        press("Cyrillic_o")
+        wanted = "О, буквы 3 и 5"
+        check(wait_for(lambda: wanted in log.since_mark(), 10), f"the letter О is heard as {wanted!r}: {log.since_mark()}")
+        check(focused(), "the focus stays on the button after the keys")
+        pump(0.5)
+        print("the keys: Orca says", log.since_mark())
+    finally:
+        for process in (game, orca, server):
+            if process is None:
+                continue
+            process.terminate()
+            try:
+                process.wait(10)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main(os.path.abspath(sys.argv[1]))
+    print(f"{0 if failures else 1} passed, {len(failures)} failed")
+    sys.exit(1 if failures else 0)

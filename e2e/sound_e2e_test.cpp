@@ -1,0 +1,336 @@
+#include "childlifetime.h"
+#include "displayfixture.h"
+#include "gamescreen.h"
+#include "monitorrecording.h"
+#include "picture.h"
+#include "pictureloader.h"
+#include "privatesoundserver.h"
+#include "wheelorder.h"
+#include "wheelspinner.h"
+#include "xscreen.h"
+
+#include <QGuiApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <X11/keysym.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <thread>
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// The game on the test's display, heard through the given sound server,
+// its standard error kept.
+class HeardGame {
+public:
+    HeardGame(const QString &displayName, const QString &soundServer)
+    {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QStringLiteral("DISPLAY"), displayName);
+        e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        e.insert(QStringLiteral("HOME"), home.path());
+        QDir(home.path()).mkdir(QStringLiteral("runtime"));
+        QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        e.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
+        e.insert(QStringLiteral("PULSE_SERVER"), soundServer);
+        e.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        process.setProcessEnvironment(e);
+        process.setWorkingDirectory(QStringLiteral(WHEELWORD_PROGRAM_DIR));
+        process.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        process.setStandardErrorFile(home.filePath(QStringLiteral("stderr")));
+        endWithThisProcess(process);
+        process.start(QStringLiteral(WHEELWORD_PROGRAM_DIR "/wheelword3"), {});
+        process.waitForStarted(10000);
+    }
+    ~HeardGame()
+    {
+        process.terminate();
+        if (!process.waitForFinished(5000))
+            process.kill();
+        process.waitForFinished(5000);
+    }
+    bool isRunning() const { return process.state() == QProcess::Running; }
+    QString standardError()
+    {
+        QFile file(home.filePath(QStringLiteral("stderr")));
+        return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QStringLiteral("<no file>");
+    }
+
+private:
+    QTemporaryDir home;
+    QProcess process;
+};
+
+// Screen points that tell every sector's picture from every other's, clear
+// of the cells, the status line and the button, with each picture's
+// colours there.
+struct Probes {
+    std::vector<QPoint> points;
+    std::vector<std::vector<QRgb>> colours;  // by sector, then point
+
+    Probes()
+    {
+        std::vector<QImage> pictures;
+        for (const WheelSector &sector : wheelOrder)
+            pictures.push_back(
+                GameScreen::drawn(*PictureLoader::loadFromFile(WHEELWORD_PROGRAM_DIR "/" + std::string(sector.picture))));
+        const QRect covered[] = {{0, 80, 972, 220}, {260, 620, 300, 50}};
+        auto told = [&](std::size_t i, std::size_t j) {
+            return std::any_of(points.begin(), points.end(),
+                               [&](QPoint p) { return pictures[i].pixel(p) != pictures[j].pixel(p); });
+        };
+        for (std::size_t i = 0; i < pictures.size(); ++i)
+            for (std::size_t j = i + 1; j < pictures.size(); ++j) {
+                if (told(i, j))
+                    continue;
+                bool found = false;
+                for (int y = 2; y < pictures[i].height() && !found; y += 3)
+                    for (int x = 2; x < pictures[i].width() && !found; x += 3) {
+                        const QPoint p(x, y);
+                        if (std::any_of(std::begin(covered), std::end(covered), [&](const QRect &r) { return r.contains(p); }))
+                            continue;
+                        const QRgb u = pictures[i].pixel(p), v = pictures[j].pixel(p);
+                        if (std::abs(qRed(u) - qRed(v)) + std::abs(qGreen(u) - qGreen(v)) + std::abs(qBlue(u) - qBlue(v)) > 200) {
+                            points.push_back(p);
+                            found = true;
+                        }
+                    }
+            }
+        for (const QImage &picture : pictures) {
+            colours.emplace_back();
+            for (QPoint p : points)
+                colours.back().push_back(picture.pixel(p));
+        }
+    }
+
+    int startUp = -1;  // the sector on show before a spin
+
+    // The sector whose picture is wholly on show, or -1 while none is.
+    int sectorShown(const std::vector<QRgb> &seen) const
+    {
+        const auto found = std::find(colours.begin(), colours.end(), seen);
+        return found == colours.end() ? -1 : int(found - colours.begin());
+    }
+};
+
+class SoundOnX : public DisplayFixture {
+protected:
+    void startGame(const QString &soundServer)
+    {
+        game = std::make_unique<HeardGame>(display->name(), soundServer);
+        const auto client = screen->waitForWindow("Form1", 20s);
+        ASSERT_TRUE(client.has_value());
+        origin = client->topLeft();
+        window = std::make_unique<GameScreen>(*screen, *client);
+        ASSERT_TRUE(window->waitForFirstPaint(10s));
+    }
+
+    bool statusShown() { return GameScreen::redPixels(screen->grab(QRect(origin + QPoint(0, 200), QSize(220, 90)))) > 150; }
+
+    std::vector<QRgb> probed()
+    {
+        std::vector<QRgb> colours;
+        for (const QPoint &p : probes.points)
+            colours.push_back(screen->grab(QRect(origin + p, QSize(1, 1))).pixel(0, 0));
+        return colours;
+    }
+
+    // The time each step of a spin came on screen, from the key that
+    // starts it until the wheel rests: the status line hidden for the
+    // first step, a new sector for each step after it. A step the watch
+    // missed on a busy machine is counted from the sectors passed, with no
+    // time. afterSteps, once that many steps are seen, runs then (which
+    // may press a key).
+    using Step = std::optional<Clock::time_point>;
+    std::vector<Step> watchSteps(int afterSteps = 0, const std::function<void()> &then = {})
+    {
+        std::vector<Step> steps;
+        int sector = -1;
+        probes.startUp = probes.sectorShown(probed());
+        screen->pressKey("Form1", XK_Return);
+        const auto deadline = Clock::now() + 30s;
+        auto lastChange = Clock::now();
+        auto add = [&](Step step) {
+            steps.push_back(step);
+            if (int(steps.size()) == afterSteps && then)
+                then();
+        };
+        while (Clock::now() < deadline) {
+            const auto now = Clock::now();
+            const int shownSector = probes.sectorShown(probed());
+            const bool shown = statusShown();
+            if (steps.empty() && (!shown || (shownSector >= 0 && shownSector != probes.startUp))) {
+                // Every spin starts on the first sector of the walk.
+                add(now);
+                sector = 0;
+                lastChange = now;
+            } else if (!steps.empty() && shownSector >= 0 && shownSector != sector) {
+                int passed = (shownSector - sector + WheelSpinner::SectorCount) % WheelSpinner::SectorCount;
+                if (passed > 4)
+                    passed = 1;  // a restarted spin, back on the first sector
+                for (int missed = 1; missed < passed; ++missed)
+                    add(std::nullopt);
+                add(now);
+                sector = shownSector;
+                lastChange = now;
+            }
+            if (shown && !steps.empty() && now - lastChange > 600ms)
+                break;
+            std::this_thread::sleep_for(1ms);
+        }
+        return steps;
+    }
+
+    Probes probes;
+    std::unique_ptr<HeardGame> game;
+    std::unique_ptr<GameScreen> window;
+    QPoint origin;
+};
+
+// Each step's sound against its picture: one sound per step, each after
+// or about its picture; the figures go to the log.
+void expectInTime(const std::vector<MonitorRecording::Sound> &sounds,
+                  const std::vector<std::optional<Clock::time_point>> &steps)
+{
+    ASSERT_FALSE(steps.empty());
+    const Clock::time_point first = steps.front().value_or(Clock::now());
+    auto since = [&](Clock::time_point t) { return std::chrono::duration<double, std::milli>(t - first).count(); };
+    std::string heard, seen;
+    for (const auto &s : sounds)
+        heard += std::to_string(int(since(s.onset))) + "(" + std::to_string(s.length.count()) + ") ";
+    for (const auto &t : steps)
+        seen += t ? std::to_string(int(since(*t))) + " " : std::string("? ");
+    ASSERT_EQ(sounds.size(), steps.size()) << "one sound for each step\nheard at " << heard << "\nseen at " << seen;
+    std::vector<double> lags;
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        if (steps[i]) {
+            const double lag = std::chrono::duration<double, std::milli>(sounds[i].onset - *steps[i]).count();
+            lags.push_back(lag);
+            // The screen is sampled every few milliseconds and the
+            // recording placed on the clock within its block size: the
+            // bounds allow for both on a shared machine.
+            EXPECT_LT(std::abs(lag), 60) << "step " << i + 1;
+        }
+    ASSERT_FALSE(lags.empty());
+    std::sort(lags.begin(), lags.end());
+    std::printf("sound after picture over %zu steps (%zu seen): min %.1f ms, median %.1f ms, max %.1f ms\n",
+                steps.size(), lags.size(), lags.front(), lags[lags.size() / 2], lags.back());
+    EXPECT_LT(std::abs(lags[lags.size() / 2]), 30);
+    for (std::size_t i = 0; i + 1 < sounds.size(); ++i)
+        EXPECT_LT(sounds[i].length, 40ms) << "step " << i + 1 << " ticks";
+    EXPECT_GT(sounds.back().length, 100ms) << "the stop has its own sound";
+}
+
+bool samplesReady(PrivateSoundServer &server)
+{
+    const QString samples = server.pactl({QStringLiteral("list"), QStringLiteral("samples"), QStringLiteral("short")});
+    return samples.contains(QStringLiteral("wheelword-tick")) && samples.contains(QStringLiteral("wheelword-stop"));
+}
+
+TEST_F(SoundOnX, EachStepTicksAndTheStopSoundsInTimeUnderTheGamesName)
+{
+    PrivateSoundServer server;
+    ASSERT_NO_FATAL_FAILURE(startGame(server.address()));
+    ASSERT_TRUE(waitUntil([&] { return samplesReady(server); }, 20s));
+    const QString clients = server.pactl({QStringLiteral("list"), QStringLiteral("clients")});
+    EXPECT_TRUE(clients.contains(QStringLiteral("application.name = \"Wheelword\""))) << clients.toStdString();
+    EXPECT_TRUE(clients.contains(QStringLiteral("application.icon_name = \"io.github.wheelword.wheelword\"")));
+
+    MonitorRecording recording(server.environment(), server.monitor());
+    ASSERT_TRUE(waitUntil([&] { return recording.sampleCount() > 4800; }, 10s));
+    // While a sound plays, the mixer shows its stream under the game's name.
+    std::atomic<bool> watching{true};
+    QString playing;
+    std::thread mixer([&] {
+        while (watching && !playing.contains(QStringLiteral("application.name = \"Wheelword\""))) {
+            playing = server.pactl({QStringLiteral("list"), QStringLiteral("sink-inputs")});
+            std::this_thread::sleep_for(5ms);
+        }
+    });
+    const auto steps = watchSteps();
+    std::this_thread::sleep_for(500ms);
+    watching = false;
+    mixer.join();
+    expectInTime(recording.sounds(), steps);
+    EXPECT_TRUE(playing.contains(QStringLiteral("application.name = \"Wheelword\""))) << playing.toStdString();
+    EXPECT_TRUE(playing.contains(QStringLiteral("media.role = \"game\""))) << playing.toStdString();
+    EXPECT_EQ(game->standardError().toStdString(), "");
+}
+
+TEST_F(SoundOnX, ARestartedSpinTicksFromItsFirstStep)
+{
+    PrivateSoundServer server;
+    ASSERT_NO_FATAL_FAILURE(startGame(server.address()));
+    ASSERT_TRUE(waitUntil([&] { return samplesReady(server); }, 20s));
+    MonitorRecording recording(server.environment(), server.monitor());
+    ASSERT_TRUE(waitUntil([&] { return recording.sampleCount() > 4800; }, 10s));
+    // Three steps in, Return again: the spin starts over from its first
+    // step, which ticks like any other.
+    const auto steps = watchSteps(3, [&] { screen->pressKey("Form1", XK_Return); });
+    std::this_thread::sleep_for(500ms);
+    expectInTime(recording.sounds(), steps);
+}
+
+TEST_F(SoundOnX, NoSoundServerIsSilenceAndNoHarm)
+{
+    QTemporaryDir nowhere;
+    ASSERT_NO_FATAL_FAILURE(startGame(QStringLiteral("unix:") + nowhere.path() + QStringLiteral("/no-server")));
+    const auto steps = watchSteps();
+    EXPECT_GE(steps.size(), 1u);
+    EXPECT_TRUE(statusShown());
+    EXPECT_TRUE(game->isRunning());
+    EXPECT_EQ(game->standardError().toStdString(), "");
+}
+
+TEST_F(SoundOnX, AServerThatDiesInMidSpinLeavesTheGamePlayingSilently)
+{
+    auto server = std::make_unique<PrivateSoundServer>();
+    ASSERT_NO_FATAL_FAILURE(startGame(server->address()));
+    ASSERT_TRUE(waitUntil([&] { return samplesReady(*server); }, 20s));
+    // A spin long enough to be killed in: the stop is drawn at random.
+    std::vector<std::optional<Clock::time_point>> steps;
+    for (int attempt = 0; attempt < 10 && steps.size() < 6; ++attempt)
+        steps = watchSteps(3, [&] { server->kill(); });
+    ASSERT_GE(steps.size(), 6u) << "no spin of six steps in ten";
+    // The steps keep their pace through the kill and after it.
+    std::vector<double> gaps;
+    for (std::size_t i = 1; i < steps.size(); ++i)
+        if (steps[i] && steps[i - 1])
+            gaps.push_back(std::chrono::duration<double, std::milli>(*steps[i] - *steps[i - 1]).count());
+    ASSERT_FALSE(gaps.empty());
+    std::vector<double> sorted = gaps;
+    std::sort(sorted.begin(), sorted.end());
+    const double pace = sorted[sorted.size() / 2];
+    for (std::size_t i = 0; i < gaps.size(); ++i)
+        EXPECT_NEAR(gaps[i], pace, 50) << "gap " << i + 1;
+    EXPECT_TRUE(statusShown());
+    // Another spin, still silent.
+    EXPECT_GE(watchSteps().size(), 1u);
+    EXPECT_TRUE(game->isRunning());
+    const QString errors = game->standardError();
+    EXPECT_LE(errors.count(u'\n'), 1) << errors.toStdString();
+    std::printf("standard error: %s", qPrintable(errors));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    // The test decodes the pictures itself; it needs no display for that.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}

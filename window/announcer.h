@@ -1,0 +1,32 @@
+#pragma once
+
+#include "puzzlecell.h"
+
+#include <QObject>
+#include <QString>
+
+#include <vector>
+
+class QWidget;
+
+// Tells a screen reader what just happened without moving the focus: an
+// accessible notification, shown anew with each text. The screen reader
+// speaks it once, even when the text repeats.
+class Announcer : public QObject {
+    Q_OBJECT
+
+public:
+    // window is the accessible parent of the notification.
+    explicit Announcer(QWidget *window);
+
+    void announce(const QString &text);
+    // What was last announced.
+    QString text() const { return text_; }
+
+    // What a listener hears when cells open: "Ф" for one cell, "О, буквы 3
+    // и 5" for two, "А, буквы 2, 4 и 7" for more.
+    static QString openedCells(const std::vector<PuzzleCell> &cells);
+
+private:
+    QString text_;
+};
