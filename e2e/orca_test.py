@@ -9,25 +9,18 @@ would speak. Run it inside its own D-Bus session:
 Orca is started from its modules, not by its launcher, which looks for (and
 may end) every other Orca of the user's.
 """
-import ctypes
 import os
 import re
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
-import time
 
-import gi
+from atspi_harness import (check, die_with_this_process, find_application, finish, pump, start_display,
+                           wait_for)
+import pyatspi
 
-gi.require_version("Atspi", "2.0")
-from gi.repository import GLib  # noqa: E402
-import pyatspi  # noqa: E402
-
-PR_SET_PDEATHSIG = 1
 PROGRAM = "wheelword3"  # ХЛОРОФИТУМ: О in cells 3 and 5
-failures = []
 
 ORCA = """
 import sys
@@ -38,46 +31,6 @@ from orca import orca
 orca.getSettingsManager().activate(None, {})
 sys.exit(orca.main())
 """
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAILED:", what, file=sys.stderr)
-
-
-def die_with_this_process():
-    ctypes.CDLL(None).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
-
-
-def pump(seconds):
-    deadline = time.monotonic() + seconds
-    context = GLib.MainContext.default()
-    while time.monotonic() < deadline:
-        while context.iteration(False):
-            pass
-        time.sleep(0.02)
-
-
-def wait_for(condition, seconds):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        try:
-            if condition():
-                return True
-        except GLib.Error:
-            pass  # the tree is changing under us
-        pump(0.1)
-    return False
-
-
-def find_application(name):
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        app = desktop.getChildAtIndex(i)
-        if app is not None and app.name == name:
-            return app
-    return None
 
 
 class OrcaLog:
@@ -105,9 +58,7 @@ def main(program_folder):
     scratch = tempfile.mkdtemp(prefix="wheelword-orca-")
     runtime = os.path.join(scratch, "runtime")
     os.mkdir(runtime, 0o700)
-    server = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                              stdout=subprocess.PIPE, preexec_fn=die_with_this_process)
-    display = ":" + server.stdout.readline().decode().strip()
+    server, display = start_display()
     environment = dict(os.environ, DISPLAY=display, HOME=scratch, XDG_CONFIG_HOME=os.path.join(scratch, "config"),
                        XDG_DATA_HOME=os.path.join(scratch, "data"), XDG_CACHE_HOME=os.path.join(scratch, "cache"),
                        XDG_RUNTIME_DIR=runtime, GSETTINGS_BACKEND="memory", LANG="C.UTF-8")
@@ -196,5 +147,4 @@ def main(program_folder):
 
 if __name__ == "__main__":
     main(os.path.abspath(sys.argv[1]))
-    print(f"{0 if failures else 1} passed, {len(failures)} failed")
-    sys.exit(1 if failures else 0)
+    finish()

@@ -5,70 +5,16 @@ accessibility bus. Run it inside its own D-Bus session:
 
     dbus-run-session -- screenreader_test.py <folder of the programs>
 """
-import ctypes
 import os
 import re
-import signal
 import subprocess
 import sys
-import time
 
-import gi
+from atspi_harness import (check, die_with_this_process, find_application, finish, pump, start_display,
+                           wait_for)
+import pyatspi
 
-gi.require_version("Atspi", "2.0")
-from gi.repository import GLib  # noqa: E402
-import pyatspi  # noqa: E402
-
-PR_SET_PDEATHSIG = 1
 PROGRAM = "wheelword3"
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAILED:", what, file=sys.stderr)
-
-
-def die_with_this_process():
-    ctypes.CDLL(None).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
-
-
-def start_display():
-    server = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                              stdout=subprocess.PIPE, preexec_fn=die_with_this_process)
-    return server, ":" + server.stdout.readline().decode().strip()
-
-
-def pump(seconds):
-    """Lets AT-SPI's events come in for a while."""
-    deadline = time.monotonic() + seconds
-    context = GLib.MainContext.default()
-    while time.monotonic() < deadline:
-        while context.iteration(False):
-            pass
-        time.sleep(0.02)
-
-
-def wait_for(condition, seconds):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        try:
-            if condition():
-                return True
-        except GLib.Error:
-            pass  # the tree is changing under us
-        pump(0.1)
-    return False
-
-
-def find_application(name):
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        app = desktop.getChildAtIndex(i)
-        if app is not None and app.name == name:
-            return app
-    return None
 
 
 def controls(window):
@@ -174,5 +120,4 @@ def main(program_folder):
 
 if __name__ == "__main__":
     main(os.path.abspath(sys.argv[1]))
-    print(f"{0 if failures else 1} passed, {len(failures)} failed")
-    sys.exit(1 if failures else 0)
+    finish()
