@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -62,6 +63,15 @@ public:
     ~SessionGame() { stop(); }
 
     qint64 pid() const { return process.processId(); }
+    // All the game has said on standard error so far.
+    QString said()
+    {
+        // Without an event loop, QProcess reads its pipe only when asked to.
+        process.setReadChannel(QProcess::StandardError);
+        process.waitForReadyRead(10);
+        standardError += QString::fromLocal8Bit(process.readAllStandardError());
+        return standardError;
+    }
     bool isRunning() const { return process.state() == QProcess::Running; }
     // Ends the game; what it said on standard error.
     QString stop()
@@ -72,12 +82,13 @@ public:
                 process.kill();
             process.waitForFinished(5000);
         }
-        return QString::fromLocal8Bit(process.readAllStandardError());
+        return said();
     }
 
 private:
     QTemporaryDir runtime;
     QProcess process;
+    QString standardError;
 };
 
 enum class Platform { X11, Wayland };
@@ -159,6 +170,37 @@ TEST(PlatformOnAnX11Session, X11)
                                 {"QT_QPA_PLATFORM", userPlatform}}),
                      display.name());
     }
+}
+
+// Natively on Wayland, a compositor that shows its windows full screen (weston's
+// kiosk) asks the game's xdg_toplevel for the whole output, and the game
+// answers with a frame of that size: the scene grows to fill it. Read from
+// libwayland's own account of the messages, as the headless compositor
+// shows no pixels of a kiosk.
+TEST(FullScreenOnWayland, TheCompositorsRequestFillsTheOutput)
+{
+    WestonCompositor weston(WestonCompositor::WithoutXWayland, WestonCompositor::KioskShell);
+    SessionGame game(variables({
+        {"XDG_SESSION_TYPE", QStringLiteral("wayland")},
+        {"WAYLAND_DISPLAY", weston.waylandDisplay()},
+        {"XDG_RUNTIME_DIR", weston.runtimeFolder()},
+        {"QT_QPA_PLATFORM", QStringLiteral("wayland")},
+        {"WAYLAND_DEBUG", QStringLiteral("client")},
+    }));
+    static const QRegularExpression askedFull(QStringLiteral("xdg_toplevel@\\d+\\.configure\\(1920, 1080,"));
+    static const QRegularExpression fullFrame(
+        QStringLiteral("create_buffer\\(new id wl_buffer@(\\d+), \\d+, 1920, 1080, 7680,"));
+    auto attached = [&] {
+        const QString said = game.said();
+        const qsizetype asked = said.indexOf(askedFull);
+        const QRegularExpressionMatch frame = fullFrame.match(said, asked < 0 ? 0 : asked);
+        return asked >= 0 && frame.hasMatch()
+            && said.indexOf(QStringLiteral("wl_surface@"), frame.capturedEnd()) >= 0
+            && said.contains(QStringLiteral(".attach(wl_buffer@%1,").arg(frame.captured(1)));
+    };
+    EXPECT_TRUE(waitUntil(attached, 30s)) << "no full-screen frame; the game said:\n"
+                                          << game.said().right(4000).toStdString();
+    EXPECT_TRUE(game.isRunning());
 }
 
 int main(int argc, char **argv)

@@ -9,7 +9,7 @@
 
 #include <stdexcept>
 
-WestonCompositor::WestonCompositor(X11 x11) : socket(QStringLiteral("wheelword-%1").arg(QCoreApplication::applicationPid()))
+WestonCompositor::WestonCompositor(X11 x11, Shell shell) : socket(QStringLiteral("wheelword-%1").arg(QCoreApplication::applicationPid()))
 {
     if (!runtime.isValid() || !QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
         throw std::runtime_error("cannot make a runtime folder for weston");
@@ -24,6 +24,8 @@ WestonCompositor::WestonCompositor(X11 x11) : socket(QStringLiteral("wheelword-%
                              QStringLiteral("--height=1080")};
     if (x11 == WithXWayland)
         arguments << QStringLiteral("--xwayland");
+    if (shell == KioskShell)
+        arguments << QStringLiteral("--shell=kiosk-shell.so");
     endWithThisProcess(weston);
     weston.start(QStringLiteral("weston"), arguments);
     if (!weston.waitForStarted(10000))

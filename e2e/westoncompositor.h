@@ -9,9 +9,11 @@
 class WestonCompositor {
 public:
     enum X11 { WithoutXWayland, WithXWayland };
+    // Weston's desktop, or its kiosk, which shows each window full screen.
+    enum Shell { DesktopShell, KioskShell };
 
     // Throws std::runtime_error when weston does not come up.
-    explicit WestonCompositor(X11 x11);
+    explicit WestonCompositor(X11 x11, Shell shell = DesktopShell);
     ~WestonCompositor();
 
     QString runtimeFolder() const { return runtime.path(); }
