@@ -81,6 +81,9 @@ bool WindowPlacement::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Expose && window && watched == window->windowHandle()
         && window->windowHandle()->isExposed()) {
         watched->removeEventFilter(this);
+        // A window the desktop opened full screen or maximised keeps the size it was given.
+        if (window->windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized))
+            return QObject::eventFilter(watched, event);
         const ScreenFit before = fit;
         choose(scaled(window->windowHandle()->frameMargins(), desktopScale));
         if (before.scale != fit.scale || before.frameTopLeft != fit.frameTopLeft)
