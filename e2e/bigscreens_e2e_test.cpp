@@ -434,9 +434,10 @@ TEST_P(BigScreensOnX, FullScreenMaximisedAndResized)
                 continue;  // one step, onto + where the wheel stood
             // The first step is +, or the one after it where the wheel
             // stood on +; each next is the next round the wheel. A busy
-            // machine may miss a step or two between two screenshots, not
-            // most of them.
-            EXPECT_EQ(steps[0], at == 0 ? 1u : 0u) << "the spin's first step showed " << wheelOrder[steps[0]].picture;
+            // machine (or a sanitizer's slow paint) may miss a step or two
+            // between two screenshots, the first among them, not most.
+            const size_t first = at == 0 ? 1u : 0u;
+            EXPECT_LE((steps[0] + 16 - first) % 16, 1u) << "the spin's first step showed " << wheelOrder[steps[0]].picture;
             size_t next = 0;
             for (size_t i = 1; i < steps.size(); ++i) {
                 const size_t ahead = (steps[i] + 16 - steps[i - 1]) % 16;

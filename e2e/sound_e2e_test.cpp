@@ -199,6 +199,15 @@ protected:
     QPoint origin;
 };
 
+// The sound leaves as its step begins, the picture once it is painted;
+// under the sanitizers the paint takes tens of milliseconds longer, so there
+// the lags are reported, not judged.
+#ifdef WHEELWORD_SANITIZED
+constexpr bool TimingCounts = false;
+#else
+constexpr bool TimingCounts = true;
+#endif
+
 // Each step's sound against its picture: one sound per step, each after
 // or about its picture; the figures go to the log.
 void expectInTime(const std::vector<MonitorRecording::Sound> &sounds,
@@ -221,13 +230,15 @@ void expectInTime(const std::vector<MonitorRecording::Sound> &sounds,
             // The screen is sampled every few milliseconds and the
             // recording placed on the clock within its block size: the
             // bounds allow for both on a shared machine.
-            EXPECT_LT(std::abs(lag), 60) << "step " << i + 1;
+            if (TimingCounts)
+                EXPECT_LT(std::abs(lag), 60) << "step " << i + 1;
         }
     ASSERT_FALSE(lags.empty());
     std::sort(lags.begin(), lags.end());
     std::printf("sound after picture over %zu steps (%zu seen): min %.1f ms, median %.1f ms, max %.1f ms\n",
                 steps.size(), lags.size(), lags.front(), lags[lags.size() / 2], lags.back());
-    EXPECT_LT(std::abs(lags[lags.size() / 2]), 30);
+    if (TimingCounts)
+        EXPECT_LT(std::abs(lags[lags.size() / 2]), 30);
     for (std::size_t i = 0; i + 1 < sounds.size(); ++i)
         EXPECT_LT(sounds[i].length, 40ms) << "step " << i + 1 << " ticks";
     EXPECT_GT(sounds.back().length, 100ms) << "the stop has its own sound";
