@@ -429,6 +429,10 @@ TEST_P(BigScreensOnX, FullScreenMaximisedAndResized)
                     break;
                 std::this_thread::sleep_for(5ms);
             }
+            // A spin of one step from + onto + changes nothing on screen
+            // when the status line already reads its message: spin again.
+            if (!started && at == 0)
+                continue;
             ASSERT_TRUE(started) << "the button's click did not spin";
             if (steps.empty())
                 continue;  // one step, onto + where the wheel stood
