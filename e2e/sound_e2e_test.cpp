@@ -211,9 +211,19 @@ constexpr bool TimingCounts = true;
 // Each step's sound against its picture: one sound per step, each after
 // or about its picture; the figures go to the log.
 void expectInTime(const std::vector<MonitorRecording::Sound> &sounds,
-                  const std::vector<std::optional<Clock::time_point>> &steps)
+                  std::vector<std::optional<Clock::time_point>> steps)
 {
     ASSERT_FALSE(steps.empty());
+    // A new spin's first tick while the last one's stop sound still rings is
+    // not heard apart from it in the recording.
+    if (sounds.size() < steps.size())
+        steps.erase(std::remove_if(steps.begin() + 1, steps.end(),
+                                   [&](const std::optional<Clock::time_point> &t) {
+                                       return t && std::any_of(sounds.begin(), sounds.end(), [&](const auto &s) {
+                                                  return s.length > 100ms && s.onset < *t && *t < s.onset + s.length;
+                                              });
+                                   }),
+                    steps.end());
     const Clock::time_point first = steps.front().value_or(Clock::now());
     auto since = [&](Clock::time_point t) { return std::chrono::duration<double, std::milli>(t - first).count(); };
     std::string heard, seen;
