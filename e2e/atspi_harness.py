@@ -64,6 +64,21 @@ def find_application(name):
     return None
 
 
+def wait_for_window(name, controls, seconds=30):
+    """The window of the running program with this name, once it shows its
+    controls on the accessibility bus; None if it never does."""
+    found = []
+
+    def shown():
+        app = find_application(name)
+        if app is not None and app.childCount > 0 and app.getChildAtIndex(0).childCount >= controls:
+            found.append(app.getChildAtIndex(0))
+            return True
+        return False
+
+    return found[-1] if wait_for(shown, seconds) else None
+
+
 def finish():
     print(f"{0 if failures else 1} passed, {len(failures)} failed")
     sys.exit(1 if failures else 0)

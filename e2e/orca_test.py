@@ -16,8 +16,8 @@ import subprocess
 import sys
 import tempfile
 
-from atspi_harness import (check, die_with_this_process, find_application, finish, pump, start_display,
-                           wait_for)
+from atspi_harness import (check, die_with_this_process, finish, pump, start_display,
+                           wait_for, wait_for_window)
 import pyatspi
 
 PROGRAM = "wheelword3"  # ХЛОРОФИТУМ: О in cells 3 and 5
@@ -76,17 +76,10 @@ def main(program_folder):
             return
         game = subprocess.Popen([os.path.join(program_folder, PROGRAM)], cwd=program_folder, env=game_environment,
                                 preexec_fn=die_with_this_process)
-        app = None
-
-        def application_up():
-            nonlocal app
-            app = find_application(PROGRAM)
-            return app is not None and app.childCount > 0 and app.getChildAtIndex(0).childCount >= 13
-
-        if not wait_for(application_up, 30):
+        window = wait_for_window(PROGRAM, 13)
+        if window is None:
             check(False, f"{PROGRAM} does not show on the accessibility bus")
             return
-        window = app.getChildAtIndex(0)
         status, button = window.getChildAtIndex(1), window.getChildAtIndex(12)
         cells = [window.getChildAtIndex(1 + n) for n in range(1, 11)]
         xwindow = subprocess.run(["xdotool", "search", "--sync", "--name", "^Form1$"], env=environment,

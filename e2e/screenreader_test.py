@@ -10,8 +10,8 @@ import re
 import subprocess
 import sys
 
-from atspi_harness import (check, die_with_this_process, find_application, finish, pump, start_display,
-                           wait_for)
+from atspi_harness import (check, die_with_this_process, finish, pump, start_display,
+                           wait_for, wait_for_window)
 import pyatspi
 
 PROGRAM = "wheelword3"
@@ -37,17 +37,10 @@ def main(program_folder):
     game = subprocess.Popen([os.path.join(program_folder, PROGRAM)], cwd=program_folder, env=environment,
                             preexec_fn=die_with_this_process)
     try:
-        app = None
-
-        def application_up():
-            nonlocal app
-            app = find_application(PROGRAM)
-            return app is not None and app.childCount > 0 and app.getChildAtIndex(0).childCount >= 13
-
-        if not wait_for(application_up, 30):
+        window = wait_for_window(PROGRAM, 13)
+        if window is None:
             check(False, f"{PROGRAM} does not show on the accessibility bus")
             return
-        window = app.getChildAtIndex(0)
         check(window.name == "Form1", f"the window is named {window.name!r}")
 
         tree = controls(window)

@@ -114,8 +114,8 @@ void PulseSampleCache::contextChanged(pa_context *context, void *self)
 
 void PulseSampleCache::upload(std::size_t i)
 {
-    const pa_sample_spec spec{PA_SAMPLE_S16LE, SoundFormat::Rate, SoundFormat::Channels};
-    pa_stream *stream = pa_stream_new_with_proplist(context, samples[i].name.c_str(), &spec, nullptr, playProperties);
+    const pa_sample_spec format{PA_SAMPLE_S16LE, SoundFormat::Rate, SoundFormat::Channels};
+    pa_stream *stream = pa_stream_new_with_proplist(context, samples[i].name.c_str(), &format, nullptr, playProperties);
     if (!stream) {
         lose(pa_strerror(pa_context_errno(context)));
         return;
