@@ -3,10 +3,12 @@
 #include "jpegsession.h"
 #include "pictureerror.h"
 #include "picturefile.h"
+#include "smoothscale.h"
 
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include <jerror.h>
@@ -66,6 +68,30 @@ void JpegPicture::draw(QPainter &painter, QPoint topLeft)
         painter.fillRect(shown.translated(topLeft), QColor(Grey, Grey, Grey));
     else
         painter.drawImage(topLeft, bitmap, shown);
+}
+
+void JpegPicture::drawScaled(QPainter &painter, qreal scale, const QRect &area)
+{
+    if (!decoded)
+        decode();
+    const QRect part = coveredRect(scale) & area;
+    if (part.isEmpty())
+        return;
+    if (bitmap.isNull()) {
+        painter.fillRect(part, QColor(Grey, Grey, Grey));
+        return;
+    }
+    const QSize shown = shownRect().size();
+    const qreal pixels = scale * painter.device()->devicePixelRatioF();
+    if (pixels != std::floor(pixels)) {
+        SmoothScale::draw(painter, bitmap, shown, scale, part);
+        return;
+    }
+    painter.save();
+    painter.setClipRect(part, Qt::IntersectClip);
+    painter.scale(scale, scale);
+    painter.drawImage(QPoint(0, 0), bitmap, QRect(QPoint(0, 0), shown));
+    painter.restore();
 }
 
 void JpegPicture::decode()

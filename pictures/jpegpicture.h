@@ -36,6 +36,7 @@ public:
 
     QSize size() const override { return {pictureWidth, pictureHeight}; }
     void draw(QPainter &painter, QPoint topLeft) override;
+    void drawScaled(QPainter &painter, qreal scale, const QRect &area) override;
     // From the first draw on: JWRN_JPEG_EOF (the data ended early),
     // JERR_BAD_PROGRESSION (over MaxScans or MaxScanWork), JERR_NO_BACKING_STORE
     // (over MaxDecoderMemory), JERR_INPUT_EMPTY, or another fatal code (the

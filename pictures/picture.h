@@ -28,10 +28,20 @@ public:
     // corner: the picture cut off at ShownSize.
     QRect shownRect() const { return QRect(QPoint(0, 0), size().boundedTo(ShownSize)); }
 
+    // What shownRect() covers drawn at scale, from the top-left corner: it
+    // ends on the last whole pixel it covers.
+    QRect coveredRect(qreal scale) const;
+
     // Draws shownRect() with its top-left corner at topLeft in the painter's
     // coordinates, each of its pixels once, and nothing else. The first call
     // decodes the picture; it never throws.
     virtual void draw(QPainter &painter, QPoint topLeft) = 0;
+
+    // As draw(), with the top-left corner at the painter's origin, each
+    // picture pixel scale × scale of the painter's, and only where
+    // coveredRect(scale) meets area: smooth where that is a fractional number
+    // of the device's pixels, in whole blocks of them where it is whole.
+    virtual void drawScaled(QPainter &painter, qreal scale, const QRect &area) = 0;
 
     // Set once a draw has found that the picture cannot be decoded, with the
     // message to show ("JPEG error #<n>").

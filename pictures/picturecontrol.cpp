@@ -5,7 +5,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include <cmath>
 
 PictureControl::PictureControl(QWidget *parent)
     : QWidget(parent)
@@ -42,22 +41,8 @@ void PictureControl::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     QRegion background = event->region();
     if (current) {
-        // At a fractional scale of screen pixels the picture is drawn smooth;
-        // at a whole one each of its pixels is a block of whole screen pixels.
-        const qreal pixels = sceneScale * devicePixelRatioF();
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, pixels != std::floor(pixels));
-        const QRect shown = current->shownRect();
-        // The picture ends on the control's last whole pixel that it covers.
-        const QRect covered(0, 0, int(std::floor(shown.width() * sceneScale)),
-                            int(std::floor(shown.height() * sceneScale)));
-        painter.save();
-        if (sceneScale != 1) {
-            painter.setClipRect(covered);
-            painter.scale(sceneScale, sceneScale);
-        }
-        current->draw(painter, QPoint(0, 0));
-        painter.restore();
-        background -= covered;
+        current->drawScaled(painter, sceneScale, event->rect());
+        background -= current->coveredRect(sceneScale);
     }
     for (const QRect &rect : background)
         painter.fillRect(rect, palette().brush(QPalette::Window));

@@ -1,0 +1,96 @@
+#include "smoothscale.h"
+
+#include <QImage>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QRect>
+#include <QSize>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+
+#include <pixman.h>
+
+namespace {
+
+// A band about this size stays in a core's cache between its scale and its
+// copy to the screen.
+constexpr int BandBytes = 256 * 1024;
+
+struct ImageUnref {
+    void operator()(pixman_image_t *image) const { pixman_image_unref(image); }
+};
+using PixmanImage = std::unique_ptr<pixman_image_t, ImageUnref>;
+
+// Indexed8 bitmaps hold greys: index i is the grey i.
+const pixman_indexed_t *greys()
+{
+    static const auto table = [] {
+        auto indexed = std::make_unique<pixman_indexed_t>();
+        indexed->color = 0;
+        for (std::uint32_t i = 0; i < 256; ++i)
+            indexed->rgba[i] = 0xff000000u | i * 0x010101u;
+        return indexed;
+    }();
+    return table.get();
+}
+
+PixmanImage wrap(const QImage &source, const QSize &part)
+{
+    const bool grey = source.format() == QImage::Format_Indexed8;
+    // pixman only reads a source; it takes a non-const pointer all the same.
+    auto *bits = reinterpret_cast<std::uint32_t *>(const_cast<uchar *>(source.constBits()));
+    PixmanImage image(pixman_image_create_bits(grey ? PIXMAN_g8 : PIXMAN_x8r8g8b8, part.width(), part.height(),
+                                               bits, int(source.bytesPerLine())));
+    if (image && grey)
+        pixman_image_set_indexed(image.get(), greys());
+    return image;
+}
+
+} // namespace
+
+void SmoothScale::draw(QPainter &painter, const QImage &source, const QSize &part, double scale, const QRect &area)
+{
+    if (source.isNull() || part.isEmpty() || part.width() > source.width() || part.height() > source.height()
+        || area.isEmpty() || scale <= 0)
+        return;
+    const double ratio = painter.device()->devicePixelRatioF();
+    const double pixels = scale * ratio;
+    // The device pixels of area, cut where the scaled bitmap ends.
+    const QRect whole(0, 0, int(std::floor(part.width() * pixels)), int(std::floor(part.height() * pixels)));
+    const QRect target = QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio)
+                             .toAlignedRect() & whole;
+    if (target.isEmpty())
+        return;
+
+    const PixmanImage scaled = wrap(source, part);
+    if (!scaled)
+        return;
+    pixman_transform_t transform;
+    pixman_transform_init_scale(&transform, pixman_double_to_fixed(1 / pixels), pixman_double_to_fixed(1 / pixels));
+    pixman_image_set_transform(scaled.get(), &transform);
+    pixman_image_set_filter(scaled.get(), PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    pixman_image_set_repeat(scaled.get(), PIXMAN_REPEAT_PAD);
+
+    const int rows = std::clamp(BandBytes / (target.width() * 4), 1, target.height());
+    QImage band(target.width(), rows, QImage::Format_RGB32);
+    if (band.isNull())
+        return;
+    band.setDevicePixelRatio(ratio);
+    const PixmanImage into(pixman_image_create_bits(PIXMAN_x8r8g8b8, band.width(), band.height(),
+                                                    reinterpret_cast<std::uint32_t *>(band.bits()),
+                                                    int(band.bytesPerLine())));
+    if (!into)
+        return;
+    painter.save();
+    painter.setClipRect(area, Qt::IntersectClip);
+    for (int y = target.top(); y <= target.bottom(); y += rows) {
+        const int height = std::min(rows, target.bottom() + 1 - y);
+        pixman_image_composite32(PIXMAN_OP_SRC, scaled.get(), nullptr, into.get(), target.x(), y, 0, 0, 0, 0,
+                                 target.width(), height);
+        painter.drawImage(QPointF(target.x() / ratio, y / ratio), band, QRect(0, 0, target.width(), height));
+    }
+    painter.restore();
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+class QImage;
+class QPainter;
+class QRect;
+class QSize;
+
+// Draws a bitmap enlarged or reduced smooth, with pixman's bilinear filter:
+// each screen pixel samples the bitmap at its centre, and pixels past the
+// bitmap's edges repeat them. The scaled bitmap is made a band of rows at a
+// time and each band drawn as it is, so that no more than a band is ever
+// held and it is still in the cache when it is copied to the screen.
+namespace SmoothScale {
+
+// Draws the top-left `part` of source scaled by scale (each of its pixels
+// scale × scale of the painter's, its top-left corner at the painter's
+// origin), where it falls in area, on the paint device's own pixels. source
+// is RGB32, or Indexed8 in greys.
+void draw(QPainter &painter, const QImage &source, const QSize &part, double scale, const QRect &area);
+
+} // namespace SmoothScale
