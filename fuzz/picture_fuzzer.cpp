@@ -47,8 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t siz
     picture->draw(painter, QPoint(0, 0));
     if (const auto error = picture->drawError(); error && error->rfind("JPEG error #", 0) != 0)
         finding("a draw error that is not a JPEG error");
-    // The paints after it, from the bitmap.
+    // The paints after it, from the bitmap: as shown, and a part smooth at a
+    // full screen's fractional scale.
     picture->draw(painter, QPoint(0, 0));
-    picture->draw(painter, QPoint(0, 0));
+    picture->drawScaled(painter, 2160.0 / 721, QRect(5, 3, 97, 61));
     return 0;
 }

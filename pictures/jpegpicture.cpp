@@ -87,6 +87,10 @@ void JpegPicture::drawScaled(QPainter &painter, qreal scale, const QRect &area)
         SmoothScale::draw(painter, bitmap, shown, scale, part);
         return;
     }
+    if (scale == 1) {
+        painter.drawImage(part.topLeft(), bitmap, part);
+        return;
+    }
     painter.save();
     painter.setClipRect(part, Qt::IntersectClip);
     painter.scale(scale, scale);

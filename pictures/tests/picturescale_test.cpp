@@ -151,11 +151,14 @@ TEST(JpegPictureDrawScaled, SmoothOnTheDevicesPixels)
         bool grayscale;
         qreal scale;
         qreal deviceRatio;
+        bool blends = true; // most pixels blend their neighbours: none are alike
     } cases[] = {
         {"full screen, many bands", {960, 240}, false, 2160.0 / 721, 1},
         {"grey", {200, 150}, true, 1.5, 1},
         {"desktop at 125 %", {200, 150}, false, 1, 1.25},
         {"both", {200, 150}, false, 1.5, 1.25},
+        {"one pixel", {1, 1}, false, 2.5, 1, false},
+        {"one column", {1, 40}, false, 2.5, 1, false},
     };
     const QRgb untouched = qRgb(255, 0, 255);
     for (const Case &c : cases) {
@@ -177,9 +180,9 @@ TEST(JpegPictureDrawScaled, SmoothOnTheDevicesPixels)
         const QImage whole = paint(QRect(0, 0, 10000, 10000));
         const Smoothness found = smoothness(whole, reference(data), pixels, QRect(QPoint(0, 0), covered));
         EXPECT_EQ(found.outside, 0);
-        if (!c.grayscale) {
+        if (c.blends && !c.grayscale) {
             EXPECT_GT(found.blended, covered.width() * covered.height() / 2);
-        } else {
+        } else if (c.grayscale) {
             // A grey picture is scaled as the same greys in colour are.
             QImage colour(whole.size(), QImage::Format_RGB32);
             colour.fill(untouched);
