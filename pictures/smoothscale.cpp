@@ -7,6 +7,7 @@
 #include <QSize>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -15,9 +16,9 @@
 
 namespace {
 
-// A band about this size stays in a core's cache between its scale and its
-// copy to the screen.
-constexpr int BandBytes = 256 * 1024;
+// A band of this size stays in a core's cache between its scale and its copy
+// to the screen.
+constexpr int BandBytes = 64 * 1024;
 
 struct ImageUnref {
     void operator()(pixman_image_t *image) const { pixman_image_unref(image); }
@@ -74,23 +75,24 @@ void SmoothScale::draw(QPainter &painter, const QImage &source, const QSize &par
     pixman_image_set_filter(scaled.get(), PIXMAN_FILTER_BILINEAR, nullptr, 0);
     pixman_image_set_repeat(scaled.get(), PIXMAN_REPEAT_PAD);
 
-    const int rows = std::clamp(BandBytes / (target.width() * 4), 1, target.height());
-    QImage band(target.width(), rows, QImage::Format_RGB32);
-    if (band.isNull())
-        return;
+    // Bands of whole rows, cut into columns only on a screen wider than a
+    // band holds; on the stack, so that a paint leaves nothing behind.
+    std::array<std::uint32_t, BandBytes / 4> memory;
+    const int columns = std::min(target.width(), int(memory.size()));
+    const int rows = std::clamp(int(memory.size()) / columns, 1, target.height());
+    QImage band(reinterpret_cast<uchar *>(memory.data()), columns, rows, columns * 4, QImage::Format_RGB32);
     band.setDevicePixelRatio(ratio);
-    const PixmanImage into(pixman_image_create_bits(PIXMAN_x8r8g8b8, band.width(), band.height(),
-                                                    reinterpret_cast<std::uint32_t *>(band.bits()),
-                                                    int(band.bytesPerLine())));
+    const PixmanImage into(pixman_image_create_bits(PIXMAN_x8r8g8b8, columns, rows, memory.data(), columns * 4));
     if (!into)
         return;
     painter.save();
     painter.setClipRect(area, Qt::IntersectClip);
-    for (int y = target.top(); y <= target.bottom(); y += rows) {
-        const int height = std::min(rows, target.bottom() + 1 - y);
-        pixman_image_composite32(PIXMAN_OP_SRC, scaled.get(), nullptr, into.get(), target.x(), y, 0, 0, 0, 0,
-                                 target.width(), height);
-        painter.drawImage(QPointF(target.x() / ratio, y / ratio), band, QRect(0, 0, target.width(), height));
-    }
+    for (int y = target.top(); y <= target.bottom(); y += rows)
+        for (int x = target.left(); x <= target.right(); x += columns) {
+            const QSize size(std::min(columns, target.right() + 1 - x), std::min(rows, target.bottom() + 1 - y));
+            pixman_image_composite32(PIXMAN_OP_SRC, scaled.get(), nullptr, into.get(), x, y, 0, 0, 0, 0,
+                                     size.width(), size.height());
+            painter.drawImage(QPointF(x / ratio, y / ratio), band, QRect(QPoint(0, 0), size));
+        }
     painter.restore();
 }

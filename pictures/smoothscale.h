@@ -8,8 +8,8 @@ class QSize;
 // Draws a bitmap enlarged or reduced smooth, with pixman's bilinear filter:
 // each screen pixel samples the bitmap at its centre, and pixels past the
 // bitmap's edges repeat them. The scaled bitmap is made a band of rows at a
-// time and each band drawn as it is, so that no more than a band is ever
-// held and it is still in the cache when it is copied to the screen.
+// time and each band drawn as it is made: no more than a band is ever held,
+// and it is still in the cache when it is copied to the screen.
 namespace SmoothScale {
 
 // Draws the top-left `part` of source scaled by scale (each of its pixels
