@@ -5,7 +5,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-
 PictureControl::PictureControl(QWidget *parent)
     : QWidget(parent)
 {

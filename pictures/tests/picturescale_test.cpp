@@ -73,10 +73,10 @@ TEST(PictureControlScale, WholeScalesPaintWholeBlocks)
 
 namespace {
 
-// The painted pixels in `covered` that do not lie between the four picture
-// pixels around the point they sample (at their centre, over `pixels` device
-// pixels a picture pixel), and how many are blends of them rather than one of
-// them, as a pixel drawn unsmoothed would be.
+// The painted pixels in `covered` that do not lie between the picture pixels
+// around the point they sample (at their centre, over `pixels` device pixels
+// a picture pixel), and how many are blends of them rather than one of them,
+// as a pixel drawn unsmoothed would be.
 struct Smoothness {
     int outside = 0;
     int blended = 0;
