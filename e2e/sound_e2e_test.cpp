@@ -295,13 +295,22 @@ TEST_F(SoundOnX, ARestartedSpinTicksFromItsFirstStep)
     PrivateSoundServer server;
     ASSERT_NO_FATAL_FAILURE(startGame(server.address()));
     ASSERT_TRUE(waitUntil([&] { return samplesReady(server); }, 20s));
-    MonitorRecording recording(server.environment(), server.monitor());
-    ASSERT_TRUE(waitUntil([&] { return recording.sampleCount() > 4800; }, 10s));
-    // Three steps in, Return again: the spin starts over from its first
-    // step, which ticks like any other.
-    const auto steps = watchSteps(3, [&] { screen->pressKey("Form1", XK_Return); });
-    std::this_thread::sleep_for(500ms);
-    expectInTime(recording.sounds(), steps);
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        MonitorRecording recording(server.environment(), server.monitor());
+        ASSERT_TRUE(waitUntil([&] { return recording.sampleCount() > 4800; }, 10s));
+        // Three steps in, Return again: the spin starts over from its first
+        // step, which ticks like any other.
+        const auto steps = watchSteps(3, [&] { screen->pressKey("Form1", XK_Return); });
+        std::this_thread::sleep_for(500ms);
+        const auto sounds = recording.sounds();
+        // A first spin drawn to stop by its third step stopped before the
+        // Return could restart it: two stop sounds, and nothing restarted.
+        if (std::count_if(sounds.begin(), sounds.end(), [](const auto &s) { return s.length > 100ms; }) > 1)
+            continue;
+        expectInTime(sounds, steps);
+        return;
+    }
+    FAIL() << "no first spin ran past its third step in ten";
 }
 
 TEST_F(SoundOnX, NoSoundServerIsSilenceAndNoHarm)
