@@ -300,12 +300,17 @@ TEST_F(SoundOnX, ARestartedSpinTicksFromItsFirstStep)
         ASSERT_TRUE(waitUntil([&] { return recording.sampleCount() > 4800; }, 10s));
         // Three steps in, Return again: the spin starts over from its first
         // step, which ticks like any other.
-        const auto steps = watchSteps(3, [&] { screen->pressKey("Form1", XK_Return); });
+        bool pressed = false;
+        const auto steps = watchSteps(3, [&] {
+            screen->pressKey("Form1", XK_Return);
+            pressed = true;
+        });
         std::this_thread::sleep_for(500ms);
         const auto sounds = recording.sounds();
-        // A first spin drawn to stop by its third step stopped before the
-        // Return could restart it: two stop sounds, and nothing restarted.
-        if (std::count_if(sounds.begin(), sounds.end(), [](const auto &s) { return s.length > 100ms; }) > 1)
+        // A first spin drawn to stop by its third step was not restarted:
+        // it ended before three steps, or before the Return reached it
+        // (two stop sounds).
+        if (!pressed || std::count_if(sounds.begin(), sounds.end(), [](const auto &s) { return s.length > 100ms; }) > 1)
             continue;
         expectInTime(sounds, steps);
         return;

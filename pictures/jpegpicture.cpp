@@ -92,6 +92,7 @@ void JpegPicture::drawScaled(QPainter &painter, qreal scale, const QRect &area)
         return;
     }
     painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.setClipRect(part, Qt::IntersectClip);
     painter.scale(scale, scale);
     painter.drawImage(QPoint(0, 0), bitmap, QRect(QPoint(0, 0), shown));

@@ -59,18 +59,27 @@ void SmoothScale::draw(QPainter &painter, const QImage &source, const QSize &par
         return;
     const double ratio = painter.device()->devicePixelRatioF();
     const double pixels = scale * ratio;
-    // The device pixels of area, cut where the scaled bitmap ends.
-    const QRect whole(0, 0, int(std::floor(part.width() * pixels)), int(std::floor(part.height() * pixels)));
-    const QRect target = QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio)
-                             .toAlignedRect() & whole;
+    // The device pixels of a rectangle of the painter's, its corners rounded
+    // as QPainter rounds them when it fills the background beside it.
+    const auto onDevice = [ratio](const QRect &r) {
+        return QRect(QPoint(qRound(r.x() * ratio), qRound(r.y() * ratio)),
+                     QPoint(qRound((r.x() + r.width()) * ratio) - 1, qRound((r.y() + r.height()) * ratio) - 1));
+    };
+    // Where the scaled bitmap ends on the painter's last whole pixel it
+    // covers; a device pixel past the bitmap's own edge repeats it.
+    const QRect covered(0, 0, int(std::floor(part.width() * scale)), int(std::floor(part.height() * scale)));
+    const QRect target = onDevice(area) & onDevice(covered);
     if (target.isEmpty())
         return;
 
     const PixmanImage scaled = wrap(source, part);
     if (!scaled)
         return;
+    // The step between samples, rounded rather than cut, so that it adds up
+    // across a row to the nearest sample point it can.
+    const auto step = pixman_fixed_t(std::lround(pixman_fixed_1 / pixels));
     pixman_transform_t transform;
-    pixman_transform_init_scale(&transform, pixman_double_to_fixed(1 / pixels), pixman_double_to_fixed(1 / pixels));
+    pixman_transform_init_scale(&transform, step, step);
     pixman_image_set_transform(scaled.get(), &transform);
     pixman_image_set_filter(scaled.get(), PIXMAN_FILTER_BILINEAR, nullptr, 0);
     pixman_image_set_repeat(scaled.get(), PIXMAN_REPEAT_PAD);
@@ -85,8 +94,6 @@ void SmoothScale::draw(QPainter &painter, const QImage &source, const QSize &par
     const PixmanImage into(pixman_image_create_bits(PIXMAN_x8r8g8b8, columns, rows, memory.data(), columns * 4));
     if (!into)
         return;
-    painter.save();
-    painter.setClipRect(area, Qt::IntersectClip);
     for (int y = target.top(); y <= target.bottom(); y += rows)
         for (int x = target.left(); x <= target.right(); x += columns) {
             const QSize size(std::min(columns, target.right() + 1 - x), std::min(rows, target.bottom() + 1 - y));
@@ -94,5 +101,4 @@ void SmoothScale::draw(QPainter &painter, const QImage &source, const QSize &par
                                      size.width(), size.height());
             painter.drawImage(QPointF(x / ratio, y / ratio), band, QRect(QPoint(0, 0), size));
         }
-    painter.restore();
 }

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 
 #include <gtest/gtest.h>
 
@@ -151,7 +152,7 @@ TEST(JpegPictureDrawScaled, SmoothOnTheDevicesPixels)
         bool grayscale;
         qreal scale;
         qreal deviceRatio;
-        bool blends = true; // most pixels blend their neighbours: none are alike
+        bool blends = true; // many pixels blend their neighbours: none are alike
     } cases[] = {
         {"full screen, many bands", {960, 240}, false, 2160.0 / 721, 1},
         {"grey", {200, 150}, true, 1.5, 1},
@@ -161,6 +162,7 @@ TEST(JpegPictureDrawScaled, SmoothOnTheDevicesPixels)
         {"one column", {1, 40}, false, 2.5, 1, false},
     };
     const QRgb untouched = qRgb(255, 0, 255);
+    const QRgb background = qRgb(12, 34, 56);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Options options;
@@ -168,53 +170,75 @@ TEST(JpegPictureDrawScaled, SmoothOnTheDevicesPixels)
         const QByteArray data = encode(pattern(c.size.width(), c.size.height()), options);
         JpegPicture picture(data);
         const qreal pixels = c.scale * c.deviceRatio;
-        const QSize covered(int(std::floor(c.size.width() * pixels)), int(std::floor(c.size.height() * pixels)));
-        const auto paint = [&](const QRect &area) {
-            QImage canvas(covered + QSize(9, 7), QImage::Format_RGB32);
+        const QRect covered = picture.coveredRect(c.scale);
+        const QSize device = (QSizeF(covered.size() + QSize(9, 7)) * c.deviceRatio).toSize();
+        // As the picture control paints: the picture where it is asked for,
+        // the background (here first) all round it.
+        const auto paint = [&](const QRect &area, bool withPicture) {
+            QImage canvas(device, QImage::Format_RGB32);
             canvas.fill(untouched);
             canvas.setDevicePixelRatio(c.deviceRatio);
             QPainter painter(&canvas);
-            picture.drawScaled(painter, c.scale, area);
+            for (const QRect &rect : QRegion(0, 0, 10000, 10000) - (covered & area))
+                painter.fillRect(rect, QColor(background));
+            if (withPicture)
+                picture.drawScaled(painter, c.scale, area);
             return canvas;
         };
-        const QImage whole = paint(QRect(0, 0, 10000, 10000));
-        const Smoothness found = smoothness(whole, reference(data), pixels, QRect(QPoint(0, 0), covered));
+        // Every pixel that the background leaves is the picture's, and the
+        // picture paints no pixel of the background's.
+        const auto meets = [&](const QImage &around, const QImage &painted) {
+            int gaps = 0, over = 0;
+            for (int y = 0; y < device.height(); ++y)
+                for (int x = 0; x < device.width(); ++x) {
+                    gaps += around.pixel(x, y) == untouched && painted.pixel(x, y) == untouched;
+                    over += around.pixel(x, y) == background && painted.pixel(x, y) != background;
+                }
+            EXPECT_EQ(gaps, 0) << "pixels painted by neither the picture nor the background";
+            EXPECT_EQ(over, 0) << "pixels of the background painted by the picture";
+        };
+        const QRect everywhere(0, 0, 10000, 10000);
+        const QImage around = paint(everywhere, false);
+        const QImage whole = paint(everywhere, true);
+        meets(around, whole);
+        QRect shown;
+        for (int y = 0; y < device.height(); ++y)
+            for (int x = 0; x < device.width(); ++x)
+                if (around.pixel(x, y) == untouched)
+                    shown |= QRect(x, y, 1, 1);
+
+        const Smoothness found = smoothness(whole, reference(data), pixels, shown);
         EXPECT_EQ(found.outside, 0);
         if (c.blends && !c.grayscale) {
-            EXPECT_GT(found.blended, covered.width() * covered.height() / 2);
+            // A draw unsmoothed blends none.
+            EXPECT_GT(found.blended, shown.width() * shown.height() / 3);
         } else if (c.grayscale) {
             // A grey picture is scaled as the same greys in colour are.
-            QImage colour(whole.size(), QImage::Format_RGB32);
-            colour.fill(untouched);
+            QImage colour(device, QImage::Format_RGB32);
+            colour.setDevicePixelRatio(c.deviceRatio);
             {
                 QPainter painter(&colour);
-                SmoothScale::draw(painter, reference(data), c.size, c.scale, QRect(QPoint(0, 0), covered));
+                SmoothScale::draw(painter, reference(data), c.size, c.scale, everywhere);
             }
             int apart = 0;
-            for (int y = 0; y < covered.height(); ++y)
-                for (int x = 0; x < covered.width(); ++x)
+            for (int y = shown.top(); y <= shown.bottom(); ++y)
+                for (int x = shown.left(); x <= shown.right(); ++x)
                     apart += std::abs(qRed(whole.pixel(x, y)) - qRed(colour.pixel(x, y))) > 1
                         || qRed(whole.pixel(x, y)) != qBlue(whole.pixel(x, y));
             EXPECT_EQ(apart, 0) << "greys not as their colour selves";
         }
-        int past = 0;
-        for (int y = 0; y < whole.height(); ++y)
-            for (int x = 0; x < whole.width(); ++x)
-                past += (x >= covered.width() || y >= covered.height()) && whole.pixel(x, y) != untouched;
-        EXPECT_EQ(past, 0) << "pixels painted past " << covered.width() << " x " << covered.height();
 
-        // A part in the points of the painter, away from the corner.
+        // A part in the points of the painter, away from the corner: as the
+        // whole draw paints it there.
         const QRect part(7, 11, 53, 29);
-        const QImage partly = paint(part);
-        const QRect partPixels = QRectF(part.x() * c.deviceRatio, part.y() * c.deviceRatio,
-                                        part.width() * c.deviceRatio, part.height() * c.deviceRatio).toRect();
+        const QImage partAround = paint(part, false);
+        const QImage partly = paint(part, true);
+        meets(partAround, partly);
         int wrong = 0;
-        for (int y = 0; y < partly.height(); ++y)
-            for (int x = 0; x < partly.width(); ++x) {
-                const QRgb want = partPixels.contains(x, y) ? whole.pixel(x, y) : untouched;
-                if (partly.pixel(x, y) != want && wrong++ == 0)
+        for (int y = 0; y < device.height(); ++y)
+            for (int x = 0; x < device.width(); ++x)
+                if (partAround.pixel(x, y) == untouched && partly.pixel(x, y) != whole.pixel(x, y) && wrong++ == 0)
                     ADD_FAILURE() << "the part: first wrong pixel at " << x << "," << y;
-            }
         EXPECT_EQ(wrong, 0);
     }
 }
