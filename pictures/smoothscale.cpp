@@ -65,10 +65,8 @@ void SmoothScale::draw(QPainter &painter, const QImage &source, const QSize &par
         return QRect(QPoint(qRound(r.x() * ratio), qRound(r.y() * ratio)),
                      QPoint(qRound((r.x() + r.width()) * ratio) - 1, qRound((r.y() + r.height()) * ratio) - 1));
     };
-    // Where the scaled bitmap ends on the painter's last whole pixel it
-    // covers; a device pixel past the bitmap's own edge repeats it.
-    const QRect covered(0, 0, int(std::floor(part.width() * scale)), int(std::floor(part.height() * scale)));
-    const QRect target = onDevice(area) & onDevice(covered);
+    // A device pixel past the bitmap's own edge repeats it.
+    const QRect target = onDevice(area);
     if (target.isEmpty())
         return;
 

@@ -14,9 +14,9 @@ namespace SmoothScale {
 
 // Draws the top-left `part` of source scaled by scale (each of its pixels
 // scale × scale of the painter's, its top-left corner at the painter's
-// origin), where it falls in area, on the paint device's own pixels, up to
-// the painter's last whole pixel that it covers. source is RGB32, or Indexed8
-// in greys. The painter's transform is the device's pixel ratio alone, as a
+// origin), in area, on the paint device's own pixels. area lies within what
+// the part covers at scale, up to the painter's last whole pixel it covers.
+// source is RGB32, or Indexed8 in greys. The painter's transform is the device's pixel ratio alone, as a
 // widget's painter has it.
 void draw(QPainter &painter, const QImage &source, const QSize &part, double scale, const QRect &area);
 

@@ -218,7 +218,7 @@ TEST(JpegPictureDrawScaled, SmoothOnTheDevicesPixels)
             colour.setDevicePixelRatio(c.deviceRatio);
             {
                 QPainter painter(&colour);
-                SmoothScale::draw(painter, reference(data), c.size, c.scale, everywhere);
+                SmoothScale::draw(painter, reference(data), c.size, c.scale, covered);
             }
             int apart = 0;
             for (int y = shown.top(); y <= shown.bottom(); ++y)
