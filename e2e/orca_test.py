@@ -91,6 +91,20 @@ def main(program_folder):
         def focused():
             return button.getState().contains(pyatspi.STATE_FOCUSED)
 
+        # The status line hides while the wheel turns. A spin drawn to stop
+        # on its first step hides it for a tenth of a second, too short to be
+        # sure of by asking, so its announced changes are kept as well.
+        status_shown = []
+
+        def hear_showing(event):
+            if event.source is not None and event.source.getRole() == pyatspi.ROLE_STATUS_BAR:
+                status_shown.append(bool(event.detail1))
+
+        pyatspi.Registry.registerEventListener(hear_showing, "object:state-changed:showing")
+
+        def status_hidden():
+            return False in status_shown or not status.getState().contains(pyatspi.STATE_SHOWING)
+
         subprocess.run(["xdotool", "windowfocus", "--sync", xwindow], env=environment, check=True)
         check(wait_for(focused, 10), "the button has the focus at the start")
         pump(1)
@@ -99,8 +113,9 @@ def main(program_folder):
         # and none of the sectors passed on the way.
         for spin in (1, 2):
             log.mark()
+            status_shown.clear()
             press("Return")
-            started = wait_for(lambda: not status.getState().contains(pyatspi.STATE_SHOWING), 10)
+            started = wait_for(status_hidden, 10)
             stopped = wait_for(lambda: status.getState().contains(pyatspi.STATE_SHOWING), 30)
             check(started and stopped, f"spin {spin} is seen to start and stop")
             outcome = status.name
