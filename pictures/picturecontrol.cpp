@@ -40,7 +40,15 @@ void PictureControl::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     QRegion background = event->region();
     if (current) {
-        current->drawScaled(painter, sceneScale, event->rect());
+        // A rectangle at a time, each its own clip. Opaque controls over the
+        // picture cut its region into many; under a clip of one rectangle Qt
+        // copies an image straight, under a clip of many it hands the copy
+        // to its thread pool and waits for it.
+        for (const QRect &rect : event->region()) {
+            painter.setClipRect(rect);
+            current->drawScaled(painter, sceneScale, rect);
+        }
+        painter.setClipping(false);
         background -= current->coveredRect(sceneScale);
     }
     for (const QRect &rect : background)

@@ -6,11 +6,16 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string>
 #include <vector>
 
 using namespace JpegFixtures;
@@ -136,6 +141,70 @@ TEST(PictureControlScale, FractionalScaleIsSmooth)
     EXPECT_EQ(found.outside, 0);
     EXPECT_GT(found.blended, covered.width() * covered.height() / 2);
     EXPECT_EQ(backgroundMismatches(shot.image, covered), 0);
+}
+
+namespace {
+
+// An opaque control over the picture, as the letter cells are.
+class Cover : public QWidget
+{
+public:
+    Cover(QWidget *parent, const QRect &where) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setGeometry(where);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), Covered); }
+
+public:
+    static constexpr QRgb Covered = qRgb(0, 255, 0);
+};
+
+} // namespace
+
+// Opaque controls over the picture cut what it paints into many rectangles.
+// A new picture, painted on the screen over the last, leaves none of the last
+// showing between them, and paints just what it paints with none there, at
+// whole and fractional scales.
+TEST(PictureControlScale, ControlsOverThePictureLeaveNoSeam)
+{
+    QImage magenta(130, 95, QImage::Format_RGB32);
+    magenta.fill(qRgb(255, 0, 255));
+    const QByteArray last = encode(magenta);
+    const QByteArray data = encode(pattern(130, 95));
+    for (const qreal scale : {1.0, 1.5, 2.0, 2160.0 / 721}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        const auto paint = [&](bool covered) {
+            PictureControl control;
+            control.setWindowFlag(Qt::FramelessWindowHint);
+            control.resize(420, 300);
+            control.setScale(scale);
+            if (covered)
+                for (int n = 0; n < 6; ++n)
+                    new Cover(&control, QRect(11 + 37 * n, 23 + n % 2, 29, 41 + 3 * n));
+            control.setPicture(std::make_unique<JpegPicture>(last));
+            control.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&control));
+            control.repaint();
+            control.setPicture(std::make_unique<JpegPicture>(data));
+            control.repaint();
+            return control.screen()->grabWindow(control.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage alone = paint(false);
+        const QImage cut = paint(true);
+        ASSERT_EQ(cut.size(), alone.size());
+        int wrong = 0, covers = 0;
+        for (int y = 0; y < cut.height(); ++y)
+            for (int x = 0; x < cut.width(); ++x) {
+                covers += cut.pixel(x, y) == Cover::Covered;
+                if (cut.pixel(x, y) != Cover::Covered && cut.pixel(x, y) != alone.pixel(x, y) && wrong++ == 0)
+                    ADD_FAILURE() << "first pixel unlike the picture alone at " << x << "," << y;
+            }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_GT(covers, 6 * 29 * 41);
+    }
 }
 
 // Drawn smooth onto any device at any fractional number of its pixels: the
