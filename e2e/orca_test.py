@@ -19,6 +19,7 @@ import tempfile
 from atspi_harness import (check, die_with_this_process, finish, pump, start_display,
                            wait_for, wait_for_window)
 import pyatspi
+from gi.repository import GLib
 
 PROGRAM = "wheelword3"  # ХЛОРОФИТУМ: О in cells 3 and 5
 
@@ -92,13 +93,16 @@ def main(program_folder):
             return button.getState().contains(pyatspi.STATE_FOCUSED)
 
         # The status line hides while the wheel turns. A spin drawn to stop
-        # on its first step hides it for a tenth of a second, too short to be
-        # sure of by asking, so its announced changes are kept as well.
+        # on its first step hides it and shows it again within that one step,
+        # so no asking can see it hidden: its announced changes are kept.
         status_shown = []
 
         def hear_showing(event):
-            if event.source is not None and event.source.getRole() == pyatspi.ROLE_STATUS_BAR:
-                status_shown.append(bool(event.detail1))
+            try:
+                if event.source is not None and event.source.getRole() == pyatspi.ROLE_STATUS_BAR:
+                    status_shown.append(bool(event.detail1))
+            except GLib.Error as error:  # the tree is changing under us
+                print("an unreadable state change:", error, file=sys.stderr)
 
         pyatspi.Registry.registerEventListener(hear_showing, "object:state-changed:showing")
 

@@ -1,10 +1,11 @@
 #include "smoothscale.h"
 
 #include <QImage>
-#include <QPaintDevice>
 #include <QPainter>
+#include <QPointF>
 #include <QRect>
 #include <QSize>
+#include <QTransform>
 
 #include <algorithm>
 #include <array>
@@ -57,13 +58,19 @@ void SmoothScale::draw(QPainter &painter, const QImage &source, const QSize &par
     if (source.isNull() || part.isEmpty() || part.width() > source.width() || part.height() > source.height()
         || area.isEmpty() || scale <= 0)
         return;
-    const double ratio = painter.device()->devicePixelRatioF();
+    // The device's pixels, counted from the device's own corner: the
+    // painter's origin (a widget's place in its window) may fall between
+    // them, and Qt rounds clips and fills there.
+    const QTransform device = painter.deviceTransform();
+    if (device.type() > QTransform::TxScale || device.m11() != device.m22() || device.m11() <= 0)
+        return;
+    const double ratio = device.m11();
     const double pixels = scale * ratio;
-    // The device pixels of a rectangle of the painter's, its corners rounded
-    // as QPainter rounds them when it fills the background beside it.
-    const auto onDevice = [ratio](const QRect &r) {
-        return QRect(QPoint(qRound(r.x() * ratio), qRound(r.y() * ratio)),
-                     QPoint(qRound((r.x() + r.width()) * ratio) - 1, qRound((r.y() + r.height()) * ratio) - 1));
+    const QPointF origin(device.dx(), device.dy());
+    const auto onDevice = [&device](const QRect &r) {
+        const QPointF topLeft = device.map(QPointF(r.topLeft()));
+        const QPointF end = device.map(QPointF(r.x() + r.width(), r.y() + r.height()));
+        return QRect(QPoint(qRound(topLeft.x()), qRound(topLeft.y())), QPoint(qRound(end.x()) - 1, qRound(end.y()) - 1));
     };
     // A device pixel past the bitmap's own edge repeats it.
     const QRect target = onDevice(area);
@@ -76,8 +83,14 @@ void SmoothScale::draw(QPainter &painter, const QImage &source, const QSize &par
     // The step between samples, rounded rather than cut, so that it adds up
     // across a row to the nearest sample point it can.
     const auto step = pixman_fixed_t(std::lround(pixman_fixed_1 / pixels));
+    // Each device pixel samples the bitmap at its centre, measured from the
+    // painter's origin: whole pixels of that distance go in the composite's
+    // source offset, the fraction in the transform.
+    const QPoint whole(int(std::floor(origin.x())), int(std::floor(origin.y())));
     pixman_transform_t transform;
     pixman_transform_init_scale(&transform, step, step);
+    transform.matrix[0][2] = pixman_double_to_fixed(-(origin.x() - whole.x()) / pixels);
+    transform.matrix[1][2] = pixman_double_to_fixed(-(origin.y() - whole.y()) / pixels);
     pixman_image_set_transform(scaled.get(), &transform);
     pixman_image_set_filter(scaled.get(), PIXMAN_FILTER_BILINEAR, nullptr, 0);
     pixman_image_set_repeat(scaled.get(), PIXMAN_REPEAT_PAD);
@@ -95,8 +108,9 @@ void SmoothScale::draw(QPainter &painter, const QImage &source, const QSize &par
     for (int y = target.top(); y <= target.bottom(); y += rows)
         for (int x = target.left(); x <= target.right(); x += columns) {
             const QSize size(std::min(columns, target.right() + 1 - x), std::min(rows, target.bottom() + 1 - y));
-            pixman_image_composite32(PIXMAN_OP_SRC, scaled.get(), nullptr, into.get(), x, y, 0, 0, 0, 0,
-                                     size.width(), size.height());
-            painter.drawImage(QPointF(x / ratio, y / ratio), band, QRect(QPoint(0, 0), size));
+            pixman_image_composite32(PIXMAN_OP_SRC, scaled.get(), nullptr, into.get(), x - whole.x(), y - whole.y(), 0,
+                                     0, 0, 0, size.width(), size.height());
+            painter.drawImage(QPointF((x - origin.x()) / ratio, (y - origin.y()) / ratio), band,
+                              QRect(QPoint(0, 0), size));
         }
 }

@@ -16,8 +16,9 @@ namespace SmoothScale {
 // scale × scale of the painter's, its top-left corner at the painter's
 // origin), in area, on the paint device's own pixels. area lies within what
 // the part covers at scale, up to the painter's last whole pixel it covers.
-// source is RGB32, or Indexed8 in greys. The painter's transform is the device's pixel ratio alone, as a
-// widget's painter has it.
+// source is RGB32, or Indexed8 in greys. The painter's transform is the
+// device's pixel ratio and a move, as a widget's painter has it; its origin
+// may fall between device pixels.
 void draw(QPainter &painter, const QImage &source, const QSize &part, double scale, const QRect &area);
 
 } // namespace SmoothScale

@@ -81,22 +81,22 @@ namespace {
 
 // The painted pixels in `covered` that do not lie between the picture pixels
 // around the point they sample (at their centre, over `pixels` device pixels
-// a picture pixel), and how many are blends of them rather than one of them,
+// a picture pixel, from the picture's corner at device point `origin`), and how many are blends of them rather than one of them,
 // as a pixel drawn unsmoothed would be.
 struct Smoothness {
     int outside = 0;
     int blended = 0;
 };
 
-Smoothness smoothness(const QImage &painted, const QImage &source, qreal pixels, QRect covered)
+Smoothness smoothness(const QImage &painted, const QImage &source, qreal pixels, QRect covered, QPointF origin = {})
 {
     Smoothness found;
     for (int y = covered.top(); y <= covered.bottom(); ++y)
         for (int x = covered.left(); x <= covered.right(); ++x) {
             // Where it samples, give or take the rounding of a fixed-point
             // step added up across the row.
-            const qreal sx = std::clamp((x + 0.5) / pixels - 0.5, 0.0, qreal(source.width() - 1));
-            const qreal sy = std::clamp((y + 0.5) / pixels - 0.5, 0.0, qreal(source.height() - 1));
+            const qreal sx = std::clamp((x + 0.5 - origin.x()) / pixels - 0.5, 0.0, qreal(source.width() - 1));
+            const qreal sy = std::clamp((y + 0.5 - origin.y()) / pixels - 0.5, 0.0, qreal(source.height() - 1));
             const qreal slack = 1.0 / 32;
             const int x0 = std::max(0, int(std::floor(sx - slack)));
             const int y0 = std::max(0, int(std::floor(sy - slack)));
@@ -167,34 +167,52 @@ public:
 // Opaque controls over the picture cut what it paints into many rectangles.
 // A new picture, painted on the screen over the last, leaves none of the last
 // showing between them, and paints just what it paints with none there, at
-// whole and fractional scales.
+// whole and fractional scales. The picture stands off the window's corner,
+// as in the game's window, so that on a desktop at 125 % or 150 % its
+// origin falls between device pixels.
 TEST(PictureControlScale, ControlsOverThePictureLeaveNoSeam)
 {
-    QImage magenta(130, 95, QImage::Format_RGB32);
+    QImage magenta(64, 48, QImage::Format_RGB32);
     magenta.fill(qRgb(255, 0, 255));
     const QByteArray last = encode(magenta);
-    const QByteArray data = encode(pattern(130, 95));
+    const QByteArray data = encode(pattern(64, 48));
+    const QPoint origin(3, 1);
     for (const qreal scale : {1.0, 1.5, 2.0, 2160.0 / 721}) {
         SCOPED_TRACE("scale " + std::to_string(scale));
+        qreal ratio = 1;
         const auto paint = [&](bool covered) {
-            PictureControl control;
-            control.setWindowFlag(Qt::FramelessWindowHint);
-            control.resize(420, 300);
-            control.setScale(scale);
+            // The window is twice what is looked at: offscreen, a grab at a
+            // device ratio above 1 holds only the window's size in pixels.
+            QWidget window;
+            window.setWindowFlag(Qt::FramelessWindowHint);
+            window.resize(400, 300);
+            auto *control = new PictureControl(&window);
+            control->setGeometry(QRect(origin, QSize(200, 150)));
+            control->setScale(scale);
             if (covered)
                 for (int n = 0; n < 6; ++n)
-                    new Cover(&control, QRect(11 + 37 * n, 23 + n % 2, 29, 41 + 3 * n));
-            control.setPicture(std::make_unique<JpegPicture>(last));
-            control.show();
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(&control));
-            control.repaint();
-            control.setPicture(std::make_unique<JpegPicture>(data));
-            control.repaint();
-            return control.screen()->grabWindow(control.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+                    new Cover(&window, QRect(origin + QPoint(5 + 27 * n, 11 + n % 2), QSize(17, 23 + 3 * n)));
+            control->setPicture(std::make_unique<JpegPicture>(last));
+            window.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+            window.repaint();
+            control->setPicture(std::make_unique<JpegPicture>(data));
+            window.repaint();
+            ratio = window.devicePixelRatioF();
+            return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
         };
         const QImage alone = paint(false);
         const QImage cut = paint(true);
         ASSERT_EQ(cut.size(), alone.size());
+        ASSERT_GE(cut.width(), 200);
+        ASSERT_GE(cut.height(), 150);
+        // Alone, the picture samples from its own corner, wherever that falls.
+        const QPointF corner = QPointF(origin) * ratio;
+        const QRectF placed = QRectF(JpegPicture(data).coveredRect(scale)).translated(origin);
+        const QRect shown(QPoint(qRound(corner.x()), qRound(corner.y())),
+                          QPoint(qRound((placed.x() + placed.width()) * ratio) - 1,
+                                 qRound((placed.y() + placed.height()) * ratio) - 1));
+        EXPECT_EQ(smoothness(alone, reference(data), scale * ratio, shown, corner).outside, 0);
         int wrong = 0, covers = 0;
         for (int y = 0; y < cut.height(); ++y)
             for (int x = 0; x < cut.width(); ++x) {
@@ -203,7 +221,7 @@ TEST(PictureControlScale, ControlsOverThePictureLeaveNoSeam)
                     ADD_FAILURE() << "first pixel unlike the picture alone at " << x << "," << y;
             }
         EXPECT_EQ(wrong, 0);
-        EXPECT_GT(covers, 6 * 29 * 41);
+        EXPECT_GT(covers, 6 * 17 * 23);
     }
 }
 
