@@ -70,7 +70,8 @@ void SmoothScale::draw(QPainter &painter, const QImage &source, const QSize &par
     const auto onDevice = [&device](const QRect &r) {
         const QPointF topLeft = device.map(QPointF(r.topLeft()));
         const QPointF end = device.map(QPointF(r.x() + r.width(), r.y() + r.height()));
-        return QRect(QPoint(qRound(topLeft.x()), qRound(topLeft.y())), QPoint(qRound(end.x()) - 1, qRound(end.y()) - 1));
+        return QRect(QPoint(qRound(topLeft.x()), qRound(topLeft.y())),
+                     QPoint(qRound(end.x()) - 1, qRound(end.y()) - 1));
     };
     // A device pixel past the bitmap's own edge repeats it.
     const QRect target = onDevice(area);
@@ -84,8 +85,8 @@ void SmoothScale::draw(QPainter &painter, const QImage &source, const QSize &par
     // across a row to the nearest sample point it can.
     const auto step = pixman_fixed_t(std::lround(pixman_fixed_1 / pixels));
     // Each device pixel samples the bitmap at its centre, measured from the
-    // painter's origin: whole pixels of that distance go in the composite's
-    // source offset, the fraction in the transform.
+    // painter's origin: the origin's whole pixels go in the composite's
+    // source offset, its fraction in the transform.
     const QPoint whole(int(std::floor(origin.x())), int(std::floor(origin.y())));
     pixman_transform_t transform;
     pixman_transform_init_scale(&transform, step, step);

@@ -81,8 +81,9 @@ namespace {
 
 // The painted pixels in `covered` that do not lie between the picture pixels
 // around the point they sample (at their centre, over `pixels` device pixels
-// a picture pixel, from the picture's corner at device point `origin`), and how many are blends of them rather than one of them,
-// as a pixel drawn unsmoothed would be.
+// a picture pixel, from the picture's corner at device point `origin`), and
+// how many are blends of them rather than one of them, as a pixel drawn
+// unsmoothed would be.
 struct Smoothness {
     int outside = 0;
     int blended = 0;
@@ -240,6 +241,7 @@ TEST(JpegPictureDrawScaled, SmoothOnTheDevicesPixels)
         qreal scale;
         qreal deviceRatio;
         bool blends = true; // many pixels blend their neighbours: none are alike
+        QPointF origin{};   // where the painter's origin stands, in its points
     } cases[] = {
         {"full screen, many bands", {960, 240}, false, 2160.0 / 721, 1},
         {"grey", {200, 150}, true, 1.5, 1},
@@ -247,6 +249,7 @@ TEST(JpegPictureDrawScaled, SmoothOnTheDevicesPixels)
         {"both", {200, 150}, false, 1.5, 1.25},
         {"one pixel", {1, 1}, false, 2.5, 1, false},
         {"one column", {1, 40}, false, 2.5, 1, false},
+        {"its origin between device pixels", {200, 150}, false, 1.5, 1.25, true, {3, 1}},
     };
     const QRgb untouched = qRgb(255, 0, 255);
     const QRgb background = qRgb(12, 34, 56);
@@ -258,7 +261,8 @@ TEST(JpegPictureDrawScaled, SmoothOnTheDevicesPixels)
         JpegPicture picture(data);
         const qreal pixels = c.scale * c.deviceRatio;
         const QRect covered = picture.coveredRect(c.scale);
-        const QSize device = (QSizeF(covered.size() + QSize(9, 7)) * c.deviceRatio).toSize();
+        const QSize device = (QSizeF(covered.size() + QSize(9, 7)) * c.deviceRatio).toSize()
+            + (QSizeF(c.origin.x(), c.origin.y()) * c.deviceRatio).toSize() + QSize(1, 1);
         // As the picture control paints: the picture where it is asked for,
         // the background (here first) all round it.
         const auto paint = [&](const QRect &area, bool withPicture) {
@@ -266,7 +270,8 @@ TEST(JpegPictureDrawScaled, SmoothOnTheDevicesPixels)
             canvas.fill(untouched);
             canvas.setDevicePixelRatio(c.deviceRatio);
             QPainter painter(&canvas);
-            for (const QRect &rect : QRegion(0, 0, 10000, 10000) - (covered & area))
+            painter.translate(c.origin);
+            for (const QRect &rect : QRegion(-100, -100, 10000, 10000) - (covered & area))
                 painter.fillRect(rect, QColor(background));
             if (withPicture)
                 picture.drawScaled(painter, c.scale, area);
@@ -294,7 +299,7 @@ TEST(JpegPictureDrawScaled, SmoothOnTheDevicesPixels)
                 if (around.pixel(x, y) == untouched)
                     shown |= QRect(x, y, 1, 1);
 
-        const Smoothness found = smoothness(whole, reference(data), pixels, shown);
+        const Smoothness found = smoothness(whole, reference(data), pixels, shown, c.origin * c.deviceRatio);
         EXPECT_EQ(found.outside, 0);
         if (c.blends && !c.grayscale) {
             // A draw unsmoothed blends none.
@@ -305,6 +310,7 @@ TEST(JpegPictureDrawScaled, SmoothOnTheDevicesPixels)
             colour.setDevicePixelRatio(c.deviceRatio);
             {
                 QPainter painter(&colour);
+                painter.translate(c.origin);
                 SmoothScale::draw(painter, reference(data), c.size, c.scale, covered);
             }
             int apart = 0;
