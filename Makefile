@@ -3,7 +3,7 @@ BUILD   ?= build
 EDITION ?= 1
 JOBS    ?= $(shell nproc)
 
-.PHONY: deps configure build test run demo bench package clean
+.PHONY: deps test-deps configure test-configure build test run demo bench package clean
 .PHONY: test-sanitize fuzz
 
 # The sanitizer build: its own folder, and the sanitizers' settings for the
@@ -14,29 +14,43 @@ SANITIZER_ENV = \
   LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
+# Everything the tests need on top of the game: the unit tests, the
+# end-to-end and package suites, the benchmarks and the fuzzer.
+TEST_OPTIONS = -DBUILD_TESTING=ON -DWHEELWORD_E2E_TESTS=ON -DWHEELWORD_PACKAGE_TESTS=ON \
+  -DWHEELWORD_BENCH=ON -DWHEELWORD_DEMO=ON
+
+# `make run` installs what the game needs; `make test` the test tools too.
 deps:
 	@scripts/install-deps
 
+test-deps:
+	@scripts/install-deps --tests
+
 configure: deps
-	@test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	@test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DWHEELWORD_DEMO=ON
+
+test-configure: test-deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(TEST_OPTIONS) -DWHEELWORD_FUZZER=ON
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-test: build
+test: test-configure
+	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # The whole project and the whole suite, end-to-end tests included, under
 # AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer.
-test-sanitize: deps
-	@test -f $(SANITIZE_BUILD)/CMakeCache.txt || cmake -S . -B $(SANITIZE_BUILD) \
-	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWHEELWORD_SANITIZE=ON -DWHEELWORD_FUZZER=OFF
+test-sanitize: test-deps
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(TEST_OPTIONS) \
+	  -DWHEELWORD_SANITIZE=ON -DWHEELWORD_FUZZER=OFF
 	$(SANITIZER_ENV) cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	$(SANITIZER_ENV) ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
 
 # The picture fuzzer, for FUZZ_SECONDS (default 60) or FUZZ_RUNS runs, into
 # a corpus kept in $(BUILD)/fuzz/corpus; what it finds lands in $(BUILD)/fuzz/.
-fuzz: build
+fuzz: test-configure
+	cmake --build $(BUILD) -j $(JOBS)
 	@scripts/fuzz-pictures $(BUILD)
 
 run: build
@@ -48,12 +62,13 @@ demo: build
 
 # Each figure beside its reference, measured in the same run: the picture
 # benchmarks, then the real programs on a private Xvfb.
-bench: build
+bench: test-configure
+	cmake --build $(BUILD) -j $(JOBS)
 	$(BUILD)/bin/wheelword_bench
 	$(BUILD)/bin/wheelword_xbench
 
 # The Debian package $(BUILD)/wheelword_<version>_<arch>.deb.
-package: build
+package: test-configure
 	cmake --build $(BUILD) --target package
 
 clean:

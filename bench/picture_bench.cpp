@@ -32,6 +32,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace {
@@ -244,14 +245,29 @@ Memory peakMemory(const QString &folder)
 
 // ---------------------------------------------------------------------------
 
+// Why a run was refused, or nothing: Google Benchmark 1.8 replaced a run's
+// error fields with its skip fields.
+template <typename Run>
+std::optional<std::string> refusal(const Run &run)
+{
+    if constexpr (requires { run.skipped; }) {
+        if (run.skipped)
+            return run.skip_message;
+    } else {
+        if (run.error_occurred)
+            return run.error_message;
+    }
+    return std::nullopt;
+}
+
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
-            if (run.error_occurred) {
-                refused[run.run_name.function_name] = run.error_message;
+            if (const auto why = refusal(run)) {
+                refused[run.run_name.function_name] = *why;
                 continue;
             }
             if (run.aggregate_name == "median" || (run.aggregate_name.empty() && run.repetitions <= 1))
