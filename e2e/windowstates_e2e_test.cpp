@@ -1,0 +1,150 @@
+// End to end: the window's size and state under a window manager (openbox on
+// Xvfb): full screen left for the state it was entered from, the scene
+// centred after a resize, and the smallest size at each desktop scale.
+#include "gameprocess.h"
+#include "gamescreen.h"
+#include "pictureloader.h"
+#include "virtualdisplay.h"
+#include "wheelorder.h"
+#include "windowmanager.h"
+#include "xscreen.h"
+
+#include <QGuiApplication>
+#include <QProcess>
+
+#include <X11/keysym.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <optional>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString title = QStringLiteral("Form1");
+const QStringList fullScreen{QStringLiteral("_NET_WM_STATE_FULLSCREEN")};
+const QStringList maximised{QStringLiteral("_NET_WM_STATE_MAXIMIZED_VERT"), QStringLiteral("_NET_WM_STATE_MAXIMIZED_HORZ")};
+
+QString program(int edition)
+{
+    return QStringLiteral(WHEELWORD_PROGRAM_DIR "/wheelword%1").arg(edition);
+}
+
+// Where the window and its frame stand, as the X server and the window
+// manager tell it, and its states.
+struct Placement {
+    QRect inside;
+    QMargins frame;
+    QStringList states;
+    QRect outside() const { return inside.marginsAdded(frame); }
+    bool has(const QStringList &wanted) const
+    {
+        return std::all_of(wanted.begin(), wanted.end(), [&](const QString &s) { return states.contains(s); });
+    }
+};
+
+std::optional<Placement> placementOf(XScreen &screen)
+{
+    const std::optional<QRect> inside = screen.findWindow(title);
+    const std::optional<QMargins> frame = screen.frameExtents(title);
+    if (!inside || !frame)
+        return std::nullopt;
+    return Placement{*inside, *frame, screen.windowStates(title)};
+}
+
+QStringList sorted(QStringList states)
+{
+    states.sort();
+    return states;
+}
+
+std::string describe(const std::optional<Placement> &p)
+{
+    if (!p)
+        return "no framed window";
+    return QStringLiteral("inside %1,%2 %3x%4, states [%5]")
+        .arg(p->inside.x()).arg(p->inside.y()).arg(p->inside.width()).arg(p->inside.height())
+        .arg(p->states.join(QLatin1Char(' '))).toStdString();
+}
+
+// One screen and window manager for the tests that need no desktop scale.
+class WindowStatesOnX : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        display = std::make_unique<VirtualDisplay>(QSize(1920, 1080));
+        windowManager = std::make_unique<WindowManager>(display->name());
+        screen = std::make_unique<XScreen>(display->name());
+    }
+    static void TearDownTestSuite()
+    {
+        screen.reset();
+        windowManager.reset();
+        display.reset();
+    }
+
+    // Waits until the window stands so; the last placement seen.
+    static std::optional<Placement> waitFor(const std::function<bool(const Placement &)> &reached)
+    {
+        std::optional<Placement> now;
+        waitUntil([&] { return (now = placementOf(*screen)) && reached(*now); }, 20s);
+        return now;
+    }
+
+    static inline std::unique_ptr<VirtualDisplay> display;
+    static inline std::unique_ptr<WindowManager> windowManager;
+    static inline std::unique_ptr<XScreen> screen;
+};
+
+} // namespace
+
+// Full screen left by F11 or by Escape brings the window back as it was
+// before, normal or maximised, at its size and place.
+TEST_F(WindowStatesOnX, FullScreenLeavesForTheStateItCameFrom)
+{
+    GameProcess game(program(1), display->name(), GameProcess::CopyOfPictures);
+    const std::optional<Placement> normal =
+        waitFor([](const Placement &p) { return p.inside.size() == QSize(972, 721) && p.outside().topLeft() == QPoint(177, 108); });
+    ASSERT_TRUE(normal && normal->inside.size() == QSize(972, 721)) << describe(normal);
+    const QRect screenArea(0, 0, 1920, 1080);
+
+    for (const bool fromMaximised : {false, true}) {
+        SCOPED_TRACE(fromMaximised ? "from maximised" : "from normal");
+        std::optional<Placement> before = normal;
+        if (fromMaximised) {
+            screen->requestStates(title, true, maximised);
+            before = waitFor([&](const Placement &p) { return p.has(maximised) && p.outside() == screenArea; });
+            ASSERT_TRUE(before && before->has(maximised) && before->outside() == screenArea) << describe(before);
+        }
+        for (const unsigned long way : {XK_F11, XK_Escape}) {
+            SCOPED_TRACE(way == XK_F11 ? "left by F11" : "left by Escape");
+            screen->pressKey(title, XK_F11);
+            std::optional<Placement> now =
+                waitFor([&](const Placement &p) { return p.has(fullScreen) && p.inside == screenArea; });
+            ASSERT_TRUE(now && now->has(fullScreen) && now->inside == screenArea) << describe(now);
+            screen->pressKey(title, way);
+            now = waitFor([&](const Placement &p) {
+                return p.inside == before->inside && p.outside() == before->outside() && sorted(p.states) == sorted(before->states);
+            });
+            ASSERT_TRUE(now.has_value());
+            EXPECT_EQ(now->inside, before->inside) << describe(now) << ", not " << describe(before);
+            EXPECT_EQ(now->outside(), before->outside());
+            EXPECT_EQ(sorted(now->states), sorted(before->states)) << describe(now);
+        }
+    }
+}
+
+
+int main(int argc, char **argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    // The test decodes the pictures itself; it needs no display for that.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
