@@ -139,6 +139,39 @@ TEST_F(WindowStatesOnX, FullScreenLeavesForTheStateItCameFrom)
     }
 }
 
+// Made wider while its height still decides the scale, or taller while its
+// width does, the window keeps the scene at scale 1 and centres it anew.
+TEST_F(WindowStatesOnX, AResizeThatKeepsTheScaleCentresTheScene)
+{
+    std::vector<QImage> sectors;
+    for (const WheelSector &sector : wheelOrder) {
+        auto picture = PictureLoader::loadFromFile(WHEELWORD_PROGRAM_DIR "/" + std::string(sector.picture));
+        sectors.push_back(GameScreen::drawn(*picture).convertToFormat(QImage::Format_RGB32));
+    }
+    GameProcess game(program(1), display->name(), GameProcess::CopyOfPictures);
+    const std::optional<Placement> opened =
+        waitFor([](const Placement &p) { return p.inside.size() == QSize(972, 721); });
+    ASSERT_TRUE(opened && opened->inside.size() == QSize(972, 721)) << describe(opened);
+    ASSERT_TRUE(GameScreen(*screen, opened->inside).waitForFirstPaint(10s));
+
+    for (const QSize size : {QSize(1400, 721), QSize(972, 1000)}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        screen->requestGeometry(title, QPoint(0, 0), size);
+        const std::optional<Placement> now = waitFor([&](const Placement &p) { return p.inside.size() == size; });
+        ASSERT_TRUE(now && now->inside.size() == size) << describe(now);
+        const QPoint origin((size.width() - 972) / 2, (size.height() - 721) / 2);
+        // The scene at scale 1 where its centre is the window's: the picture
+        // of a sector there, to the pixel.
+        GameScreen scene(*screen, QRect(now->inside.topLeft() + origin, QSize(972, 721)));
+        const bool centred = waitUntil([&] {
+            const QImage shown = scene.window().convertToFormat(QImage::Format_RGB32);
+            return std::any_of(sectors.begin(), sectors.end(),
+                               [&](const QImage &sector) { return GameScreen::differingPixels(shown, sector) == 0; });
+        }, 10s);
+        EXPECT_TRUE(centred) << "no sector's picture at " << origin.x() << "," << origin.y() << " in the window";
+    }
+}
+
 
 int main(int argc, char **argv)
 {
