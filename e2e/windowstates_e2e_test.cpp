@@ -172,6 +172,74 @@ TEST_F(WindowStatesOnX, AResizeThatKeepsTheScaleCentresTheScene)
     }
 }
 
+namespace {
+
+void setDesktopScale(const QString &displayName, int dpi)
+{
+    QProcess xrdb;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), displayName);
+    xrdb.setProcessEnvironment(environment);
+    xrdb.start(QStringLiteral("xrdb"), {QStringLiteral("-merge")});
+    xrdb.write(QByteArrayLiteral("Xft.dpi: ") + QByteArray::number(dpi) + '\n');
+    xrdb.closeWriteChannel();
+    xrdb.waitForFinished(10000);
+}
+
+} // namespace
+
+// At each desktop scale the window opens at its smallest size: the window
+// manager cannot make it smaller, whether it is drawn at the desktop's scale
+// or, where that does not fit, at a smaller one.
+TEST(SmallestSizeOnX, TheWindowCannotShrinkBelowItsOpeningSize)
+{
+    struct Row {
+        int dpi;       // Xft.dpi: 96 is 100 %
+        double scale;  // the scale the window is drawn at
+    };
+    struct Screen {
+        QSize size;
+        std::vector<Row> rows;
+    };
+    // 150 % and 200 % do not fit 1080 rows: the window is drawn at 125 %.
+    for (const Screen &s : {Screen{{1920, 1080}, {{96, 1.0}, {120, 1.25}, {144, 1.25}, {192, 1.25}}},
+                            Screen{{3840, 2160}, {{144, 1.5}, {192, 2.0}}}}) {
+        // -noreset keeps the desktop's scale that xrdb sets after xrdb has gone.
+        VirtualDisplay display(s.size, {QStringLiteral("-noreset")});
+        WindowManager windowManager(display.name());
+        XScreen screen(display.name());
+        for (const Row &row : s.rows) {
+            SCOPED_TRACE(QStringLiteral("%1x%2 at %3 dpi").arg(s.size.width()).arg(s.size.height()).arg(row.dpi).toStdString());
+            setDesktopScale(display.name(), row.dpi);
+            GameProcess game(program(3), display.name(), GameProcess::CopyOfPictures);
+            // Framed at the size it opens at, and at rest at its designed
+            // place or moved onto the screen, as the game puts it once it
+            // knows its real frame. Off 100 %, Qt's logical pixels may land
+            // a device pixel off.
+            const QSize inside(std::lround(972 * row.scale), std::lround(721 * row.scale));
+            const int slack = row.dpi == 96 ? 0 : 1;
+            const auto near = [slack](int a, int b) { return std::abs(a - b) <= slack; };
+            std::optional<Placement> opened;
+            ASSERT_TRUE(waitUntil([&] {
+                opened = placementOf(screen);
+                if (!opened)
+                    return false;
+                const QSize outside = opened->outside().size();
+                const QPoint place(std::clamp(200, 0, s.size.width() - outside.width()),
+                                   std::clamp(147, 0, s.size.height() - outside.height()));
+                return near(opened->inside.width(), inside.width()) && near(opened->inside.height(), inside.height())
+                       && near(opened->outside().x(), place.x()) && near(opened->outside().y(), place.y());
+            }, 20s)) << describe(opened);
+            // Asked for a small size at the screen's corner, the window
+            // manager moves it there in the same step as it sizes it.
+            screen.requestGeometry(title, QPoint(0, 0), QSize(400, 300));
+            std::optional<Placement> now;
+            ASSERT_TRUE(waitUntil([&] { return (now = placementOf(screen)) && now->outside().topLeft() == QPoint(0, 0); },
+                                  20s)) << describe(now);
+            EXPECT_EQ(now->inside.size(), opened->inside.size()) << describe(now) << ", opened " << describe(opened);
+        }
+    }
+}
 
 int main(int argc, char **argv)
 {
