@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -95,6 +96,48 @@ TEST_F(GameOnX, EachProgramOpensAndUncoversItsWord)
                 << "after a click on cell " << n << ", " << shown.size() << " cells show a letter";
         }
         EXPECT_EQ(uncovered.size(), size_t(cellCount));
+    }
+}
+
+// Each program's first frame shows exactly its word's cells, covered: the
+// seven of edition 4 leave the last three recesses of the painted row empty.
+TEST_F(GameOnX, FirstFrameShowsTheWordsCells)
+{
+    std::vector<QImage> sectors;
+    for (const WheelSector &sector : wheelOrder)
+        sectors.push_back(sectorPicture(sector.picture).convertToFormat(QImage::Format_RGB32));
+    for (const auto &[edition, letters] : {std::pair{1, 10}, std::pair{2, 10}, std::pair{3, 10}, std::pair{4, 7},
+                                           std::pair{5, 10}}) {
+        SCOPED_TRACE("edition " + std::to_string(edition));
+        GameProcess game(program(edition), display->name(), GameProcess::CopyOfPictures);
+        const auto client = screen->waitForWindow("Form1", 20s);
+        ASSERT_TRUE(client.has_value());
+        GameScreen window(*screen, *client);
+        ASSERT_TRUE(window.waitForFirstPaint(10s));
+        const QImage shown = window.window().convertToFormat(QImage::Format_RGB32);
+        const auto picture = std::find_if(sectors.begin(), sectors.end(), [&](const QImage &sector) {
+            return GameScreen::differingPixels(shown, sector) == 0;
+        });
+        ASSERT_NE(picture, sectors.end()) << "the first frame shows no sector's picture";
+
+        for (int n = 1; n <= 10; ++n) {
+            const QRect place = GameScreen::cellRect(n);
+            const QImage cell = shown.copy(place);
+            if (n > letters) {
+                EXPECT_EQ(cell, picture->copy(place)) << "place " << n << " is not the picture's empty recess";
+                continue;
+            }
+            // A covered cell: black, with its blue question mark.
+            int black = 0, blue = 0;
+            for (int y = 0; y < cell.height(); ++y)
+                for (int x = 0; x < cell.width(); ++x) {
+                    const QRgb p = cell.pixel(x, y);
+                    black += p == qRgb(0, 0, 0);
+                    blue += qBlue(p) > 200 && qRed(p) < 60 && qGreen(p) < 60;
+                }
+            EXPECT_GT(black, cell.width() * cell.height() / 2) << "cell " << n << " is not covered";
+            EXPECT_GT(blue, 30) << "cell " << n << " shows no question mark";
+        }
     }
 }
 

@@ -1,3 +1,4 @@
+#include "jpegerrors.h"
 #include "jpegfixtures.h"
 #include "jpegpicture.h"
 #include "pictureerror.h"
@@ -24,6 +25,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 using namespace JpegFixtures;
 
@@ -471,6 +473,29 @@ TEST_F(PictureFolder, UnreadableFileGivesPermissionDenied)
     }
 }
 
+// Bytes that are not a marker where a marker should start: libjpeg skips
+// them with a warning (JWRN_EXTRANEOUS_DATA) and reads on.
+QByteArray extraneousBeforeAMarker()
+{
+    QByteArray data = encode(pattern(64, 48));
+    return data.insert(data.indexOf("\xff\xda"), "\x12\x34\x56");
+}
+
+// A restart marker of the wrong number: libjpeg warns (JWRN_MUST_RESYNC) and
+// finds its place again.
+QByteArray corruptRestartMarker()
+{
+    QByteArray data = encode(pattern(64, 48), {.restartInterval = 1});
+    data[data.indexOf("\xff\xd2") + 1] = char(0xd6);
+    return data;
+}
+
+QByteArray truncatedBaseline()
+{
+    const QByteArray data = encode(pattern(64, 48));
+    return data.left(data.size() * 6 / 10);
+}
+
 struct DamageCase {
     const char *name;
     std::function<QByteArray()> bytes;
@@ -491,7 +516,9 @@ TEST_F(PictureFolder, DamageFoundAtFirstPaintIsReportedOnce)
         return data;
     };
     const DamageCase cases[] = {
-        {"truncated baseline", [] { const QByteArray d = encode(pattern(64, 48)); return d.left(d.size() * 6 / 10); }, JWRN_JPEG_EOF, false},
+        {"truncated baseline", truncatedBaseline, JWRN_JPEG_EOF, false},
+        {"extraneous bytes before a marker", extraneousBeforeAMarker, 0, false},
+        {"corrupt restart marker", corruptRestartMarker, 0, false},
         {"progressive cut inside its last scan", [] {
              const QByteArray d = encode(pattern(64, 48), {.progressive = true});
              return d.left(d.lastIndexOf("\xff\xda") + 20);
@@ -551,6 +578,42 @@ TEST_F(PictureFolder, DamageFoundAtFirstPaintIsReportedOnce)
         QCoreApplication::processEvents();
         ASSERT_EQ(failures.count(), 1) << c.name;
         EXPECT_EQ(failures.at(0).at(0).toString().toStdString(), jpegError(c.error)) << c.name;
+    }
+}
+
+// Of libjpeg's warnings, only its running out of data counts as the data
+// ending early: the other damage it warns of and reads past is no failure.
+TEST(JpegErrors, OnlyRunningOutOfDataCountsAsEndingEarly)
+{
+    const struct {
+        const char *name;
+        QByteArray data;
+        bool endedEarly;
+    } cases[] = {
+        {"extraneous bytes before a marker", extraneousBeforeAMarker(), false},
+        {"corrupt restart marker", corruptRestartMarker(), false},
+        {"truncated baseline", truncatedBaseline(), true},
+    };
+    for (const auto &c : cases) {
+        jpeg_decompress_struct cinfo {};
+        JpegErrors errors;
+        cinfo.err = errors.manager();
+        JSAMPROW row = nullptr;
+        std::vector<unsigned char> line;
+        const int code = errors.run([&] {
+            jpeg_create_decompress(&cinfo);
+            jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char *>(c.data.constData()), (unsigned long)c.data.size());
+            jpeg_read_header(&cinfo, TRUE);
+            jpeg_start_decompress(&cinfo);
+            line.resize(std::size_t(cinfo.output_width) * std::size_t(cinfo.output_components));
+            row = line.data();
+            while (cinfo.output_scanline < cinfo.output_height)
+                jpeg_read_scanlines(&cinfo, &row, 1);
+        });
+        jpeg_destroy_decompress(&cinfo);
+        EXPECT_EQ(code, 0) << c.name;
+        EXPECT_GT(errors.warnings(), 0) << c.name << ": libjpeg no longer warns of this damage";
+        EXPECT_EQ(errors.dataEndedEarly(), c.endedEarly) << c.name;
     }
 }
 

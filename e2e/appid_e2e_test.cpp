@@ -1,0 +1,62 @@
+// End to end: the name a Wayland desktop knows each program by, its
+// xdg_toplevel's app_id, read from libwayland's own account of the messages
+// on weston's headless back end.
+#include "westoncompositor.h"
+#include "xscreen.h"
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+// Natively on Wayland each program gives its window the id of its menu
+// entry, which the compositor matches it to its entry and icon by.
+TEST(AppIdOnWayland, EachProgramNamesItsMenuEntry)
+{
+    WestonCompositor weston(WestonCompositor::WithoutXWayland);
+    for (int edition = 1; edition <= 5; ++edition) {
+        SCOPED_TRACE("edition " + std::to_string(edition));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+        environment.insert(QStringLiteral("WAYLAND_DISPLAY"), weston.waylandDisplay());
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), weston.runtimeFolder());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+        environment.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
+        QProcess game;
+        game.setProcessEnvironment(environment);
+        game.setWorkingDirectory(QStringLiteral(WHEELWORD_PROGRAM_DIR));
+        game.setReadChannel(QProcess::StandardError);
+        game.start(QStringLiteral(WHEELWORD_PROGRAM_DIR "/wheelword%1").arg(edition), {});
+        ASSERT_TRUE(game.waitForStarted(10000));
+
+        // The app_id goes with the window's role, before its first frame.
+        static const QRegularExpression appId(QStringLiteral("xdg_toplevel@\\d+\\.set_app_id\\(\"([^\"]*)\"\\)"));
+        QString said;
+        QRegularExpressionMatch given;
+        const bool named = waitUntil([&] {
+            // Without an event loop, QProcess reads its pipe only when asked to.
+            game.waitForReadyRead(10);
+            said += QString::fromLocal8Bit(game.readAllStandardError());
+            return (given = appId.match(said)).hasMatch();
+        }, 20s);
+        EXPECT_TRUE(named) << "no app_id given";
+        EXPECT_EQ(given.captured(1).toStdString(), "io.github.wheelword.wheelword" + std::to_string(edition));
+        EXPECT_EQ(game.state(), QProcess::Running);
+        game.terminate();
+        if (!game.waitForFinished(5000))
+            game.kill();
+        game.waitForFinished(5000);
+    }
+}
+
+int main(int argc, char **argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
