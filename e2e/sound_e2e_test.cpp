@@ -125,6 +125,13 @@ struct Probes {
     }
 };
 
+// A step of a spin: when it came on screen, if the watch saw it, and the
+// sector it shows.
+struct Step {
+    std::optional<Clock::time_point> at;
+    int sector;
+};
+
 class SoundOnX : public DisplayFixture {
 protected:
     void startGame(const QString &soundServer)
@@ -147,13 +154,11 @@ protected:
         return colours;
     }
 
-    // The time each step of a spin came on screen, from the key that
-    // starts it until the wheel rests: the status line hidden for the
-    // first step, a new sector for each step after it. A step the watch
-    // missed on a busy machine is counted from the sectors passed, with no
-    // time. afterSteps, once that many steps are seen, runs then (which
-    // may press a key).
-    using Step = std::optional<Clock::time_point>;
+    // Each step of a spin from the key that starts it until the wheel
+    // rests, seen by the status line hidden for the first step and a new
+    // sector for each step after it. A step the watch missed on a busy
+    // machine is counted from the sectors passed, with no time. afterSteps,
+    // once that many steps are seen, runs then (which may press a key).
     std::vector<Step> watchSteps(int afterSteps = 0, const std::function<void()> &then = {})
     {
         std::vector<Step> steps;
@@ -162,8 +167,8 @@ protected:
         screen->pressKey("Form1", XK_Return);
         const auto deadline = Clock::now() + 30s;
         auto lastChange = Clock::now();
-        auto add = [&](Step step) {
-            steps.push_back(step);
+        auto add = [&](std::optional<Clock::time_point> at, int shows) {
+            steps.push_back({at, shows});
             if (int(steps.size()) == afterSteps && then)
                 then();
         };
@@ -173,7 +178,7 @@ protected:
             const bool shown = statusShown();
             if (steps.empty() && (!shown || (shownSector >= 0 && shownSector != probes.startUp))) {
                 // Every spin starts on the first sector of the walk.
-                add(now);
+                add(now, 0);
                 sector = 0;
                 lastChange = now;
             } else if (!steps.empty() && shownSector >= 0 && shownSector != sector) {
@@ -181,8 +186,8 @@ protected:
                 if (passed > 4)
                     passed = 1;  // a restarted spin, back on the first sector
                 for (int missed = 1; missed < passed; ++missed)
-                    add(std::nullopt);
-                add(now);
+                    add(std::nullopt, (sector + missed) % WheelSpinner::SectorCount);
+                add(now, shownSector);
                 sector = shownSector;
                 lastChange = now;
             }
@@ -208,41 +213,43 @@ constexpr bool TimingCounts = false;
 constexpr bool TimingCounts = true;
 #endif
 
-// Each step's sound against its picture: one sound per step, each after
-// or about its picture; the figures go to the log.
-void expectInTime(const std::vector<MonitorRecording::Sound> &sounds,
-                  std::vector<std::optional<Clock::time_point>> steps)
+// Each step's sound against its picture: one sound for every step, each
+// nearer its own step than either neighbour and after or about its picture,
+// a short tick for each step but the last and a long stop sound for that;
+// the figures go to the log.
+void expectInTime(const std::vector<MonitorRecording::Sound> &sounds, const std::vector<Step> &steps)
 {
     ASSERT_FALSE(steps.empty());
-    // A new spin's first tick while the last one's stop sound still rings is
-    // not heard apart from it in the recording.
-    if (sounds.size() < steps.size())
-        steps.erase(std::remove_if(steps.begin() + 1, steps.end(),
-                                   [&](const std::optional<Clock::time_point> &t) {
-                                       return t && std::any_of(sounds.begin(), sounds.end(), [&](const auto &s) {
-                                                  return s.length > 100ms && s.onset < *t && *t < s.onset + s.length;
-                                              });
-                                   }),
-                    steps.end());
-    const Clock::time_point first = steps.front().value_or(Clock::now());
+    const Clock::time_point first = steps.front().at.value_or(Clock::now());
     auto since = [&](Clock::time_point t) { return std::chrono::duration<double, std::milli>(t - first).count(); };
     std::string heard, seen;
     for (const auto &s : sounds)
         heard += std::to_string(int(since(s.onset))) + "(" + std::to_string(s.length.count()) + ") ";
-    for (const auto &t : steps)
-        seen += t ? std::to_string(int(since(*t))) + " " : std::string("? ");
-    ASSERT_EQ(sounds.size(), steps.size()) << "one sound for each step\nheard at " << heard << "\nseen at " << seen;
+    for (const auto &step : steps)
+        seen += step.at ? std::to_string(int(since(*step.at))) + " " : std::string("? ");
+    const std::string figures = "\nheard at " + heard + "\nseen at " + seen;
+    ASSERT_EQ(sounds.size(), steps.size()) << "one sound for each step" << figures;
+    auto apart = [](Clock::time_point a, Clock::time_point b) {
+        return std::abs(std::chrono::duration<double, std::milli>(a - b).count());
+    };
     std::vector<double> lags;
-    for (std::size_t i = 0; i < steps.size(); ++i)
-        if (steps[i]) {
-            const double lag = std::chrono::duration<double, std::milli>(sounds[i].onset - *steps[i]).count();
-            lags.push_back(lag);
-            // The screen is sampled every few milliseconds and the
-            // recording placed on the clock within its block size: the
-            // bounds allow for both on a shared machine.
-            if (TimingCounts)
-                EXPECT_LT(std::abs(lag), 60) << "step " << i + 1;
-        }
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        if (!steps[i].at)
+            continue;
+        const double lag = std::chrono::duration<double, std::milli>(sounds[i].onset - *steps[i].at).count();
+        lags.push_back(lag);
+        // Placed, not just counted: a sound a step early or late is nearer
+        // that step's picture than its own.
+        for (std::size_t j : {i - 1, i + 1})
+            if (j < steps.size() && steps[j].at)
+                EXPECT_LT(std::abs(lag), apart(sounds[i].onset, *steps[j].at))
+                    << "sound " << i + 1 << " is nearer step " << j + 1 << figures;
+        // The screen is sampled every few milliseconds and the recording
+        // placed on the clock within its block size: the bounds allow for
+        // both on a shared machine.
+        if (TimingCounts)
+            EXPECT_LT(std::abs(lag), 60) << "step " << i + 1;
+    }
     ASSERT_FALSE(lags.empty());
     std::sort(lags.begin(), lags.end());
     std::printf("sound after picture over %zu steps (%zu seen): min %.1f ms, median %.1f ms, max %.1f ms\n",
@@ -250,8 +257,8 @@ void expectInTime(const std::vector<MonitorRecording::Sound> &sounds,
     if (TimingCounts)
         EXPECT_LT(std::abs(lags[lags.size() / 2]), 30);
     for (std::size_t i = 0; i + 1 < sounds.size(); ++i)
-        EXPECT_LT(sounds[i].length, 40ms) << "step " << i + 1 << " ticks";
-    EXPECT_GT(sounds.back().length, 100ms) << "the stop has its own sound";
+        EXPECT_LT(sounds[i].length, 40ms) << "step " << i + 1 << " ticks" << figures;
+    EXPECT_GT(sounds.back().length, 100ms) << "the stop has its own sound" << figures;
 }
 
 bool samplesReady(PrivateSoundServer &server)
@@ -260,6 +267,8 @@ bool samplesReady(PrivateSoundServer &server)
     return samples.contains(QStringLiteral("wheelword-tick")) && samples.contains(QStringLiteral("wheelword-stop"));
 }
 
+// Every step of a spin sounds as it shows, a tick for each but the last and
+// the stop sound for that, from a stream under the game's name.
 TEST_F(SoundOnX, EachStepTicksAndTheStopSoundsInTimeUnderTheGamesName)
 {
     PrivateSoundServer server;
@@ -335,15 +344,15 @@ TEST_F(SoundOnX, AServerThatDiesInMidSpinLeavesTheGamePlayingSilently)
     ASSERT_NO_FATAL_FAILURE(startGame(server->address()));
     ASSERT_TRUE(waitUntil([&] { return samplesReady(*server); }, 20s));
     // A spin long enough to be killed in: the stop is drawn at random.
-    std::vector<std::optional<Clock::time_point>> steps;
+    std::vector<Step> steps;
     for (int attempt = 0; attempt < 10 && steps.size() < 6; ++attempt)
         steps = watchSteps(3, [&] { server->kill(); });
     ASSERT_GE(steps.size(), 6u) << "no spin of six steps in ten";
     // The steps keep their pace through the kill and after it.
     std::vector<double> gaps;
     for (std::size_t i = 1; i < steps.size(); ++i)
-        if (steps[i] && steps[i - 1])
-            gaps.push_back(std::chrono::duration<double, std::milli>(*steps[i] - *steps[i - 1]).count());
+        if (steps[i].at && steps[i - 1].at)
+            gaps.push_back(std::chrono::duration<double, std::milli>(*steps[i].at - *steps[i - 1].at).count());
     ASSERT_FALSE(gaps.empty());
     std::vector<double> sorted = gaps;
     std::sort(sorted.begin(), sorted.end());
