@@ -299,6 +299,8 @@ TEST_F(SoundOnX, EachStepTicksAndTheStopSoundsInTimeUnderTheGamesName)
     EXPECT_EQ(game->standardError().toStdString(), "");
 }
 
+// Return three steps into a spin starts it over from the first step of the
+// walk, and each sound, the restarted spin's included, plays at its own step.
 TEST_F(SoundOnX, ARestartedSpinTicksFromItsFirstStep)
 {
     PrivateSoundServer server;
@@ -307,8 +309,6 @@ TEST_F(SoundOnX, ARestartedSpinTicksFromItsFirstStep)
     for (int attempt = 0; attempt < 10; ++attempt) {
         MonitorRecording recording(server.environment(), server.monitor());
         ASSERT_TRUE(waitUntil([&] { return recording.sampleCount() > 4800; }, 10s));
-        // Three steps in, Return again: the spin starts over from its first
-        // step, which ticks like any other.
         bool pressed = false;
         const auto steps = watchSteps(3, [&] {
             screen->pressKey("Form1", XK_Return);
@@ -321,6 +321,18 @@ TEST_F(SoundOnX, ARestartedSpinTicksFromItsFirstStep)
         // (two stop sounds).
         if (!pressed || std::count_if(sounds.begin(), sounds.end(), [](const auto &s) { return s.length > 100ms; }) > 1)
             continue;
+        // The walk from its first sector, once more from there after the
+        // Return: that lands after the third step, or the fourth if the
+        // fourth came first.
+        std::vector<int> walk;
+        for (const Step &step : steps)
+            walk.push_back(step.sector);
+        const std::size_t restart = std::size_t(std::find(walk.begin() + 1, walk.end(), 0) - walk.begin());
+        EXPECT_TRUE(restart == 3 || restart == 4) << "back on the first sector at step " << restart + 1;
+        std::vector<int> expected;
+        for (std::size_t i = 0; i < walk.size(); ++i)
+            expected.push_back(int((i < restart ? i : i - restart) % WheelSpinner::SectorCount));
+        EXPECT_EQ(walk, expected);
         expectInTime(sounds, steps);
         return;
     }
