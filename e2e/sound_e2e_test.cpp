@@ -17,6 +17,11 @@
 
 #include <X11/keysym.h>
 
+#include <pwd.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,11 +35,41 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// The game on the test's display, heard through the given sound server,
-// its standard error kept.
+// The processes of a user, those of one name only if it is given.
+std::vector<pid_t> processesOf(uid_t user, const QString &name = {})
+{
+    std::vector<pid_t> found;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const pid_t pid = pid_t(entry.toInt(&number));
+        struct stat info;
+        if (!number || ::stat(qPrintable(QStringLiteral("/proc/") + entry), &info) != 0 || info.st_uid != user)
+            continue;
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(entry));
+        if (name.isEmpty() || (comm.open(QIODevice::ReadOnly) && QString::fromLocal8Bit(comm.readAll()).trimmed() == name))
+            found.push_back(pid);
+    }
+    return found;
+}
+
+// A user id with no account and nothing running: whatever runs under it
+// is this test's.
+uid_t unusedUserId()
+{
+    uid_t id = 61000 + uid_t(::getpid() % 2000);
+    while (::getpwuid(id) || !processesOf(id).empty())
+        ++id;
+    return id;
+}
+
+// The game on the test's display, its standard error kept: heard through
+// the given sound server, or, run as the given user rather than root, with
+// no server named and that user's client settings allowing a server to be
+// started on demand.
 class HeardGame {
 public:
-    HeardGame(const QString &displayName, const QString &soundServer)
+    HeardGame(const QString &displayName, const QString &soundServer, uid_t user = 0)
+        : home(user ? QStringLiteral("/tmp/sound_e2e-XXXXXX") : QDir::tempPath() + QStringLiteral("/sound_e2e-XXXXXX"))
     {
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
         e.insert(QStringLiteral("DISPLAY"), displayName);
@@ -44,14 +79,35 @@ public:
         QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         e.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
-        e.insert(QStringLiteral("PULSE_SERVER"), soundServer);
         e.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        if (user) {
+            for (const QString &name : e.keys())
+                if (name.startsWith(QStringLiteral("PULSE_")))
+                    e.remove(name);
+            e.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+            e.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
+            QDir(home.path()).mkpath(QStringLiteral(".config/pulse"));
+            QFile conf(home.filePath(QStringLiteral(".config/pulse/client.conf")));
+            if (conf.open(QIODevice::WriteOnly))
+                conf.write("autospawn = yes\n");
+            conf.close();
+            for (const char *path : {"", "/runtime", "/.config", "/.config/pulse", "/.config/pulse/client.conf"})
+                if (::chown(qPrintable(home.path() + QLatin1String(path)), user, user) != 0)
+                    ADD_FAILURE() << "cannot give " << path << " to the user";
+        } else {
+            e.insert(QStringLiteral("PULSE_SERVER"), soundServer);
+        }
         process.setProcessEnvironment(e);
         process.setWorkingDirectory(QStringLiteral(WHEELWORD_PROGRAM_DIR));
         process.setProcessChannelMode(QProcess::ForwardedOutputChannel);
         process.setStandardErrorFile(home.filePath(QStringLiteral("stderr")));
         endWithThisProcess(process);
-        process.start(QStringLiteral(WHEELWORD_PROGRAM_DIR "/wheelword3"), {});
+        const QString program = QStringLiteral(WHEELWORD_PROGRAM_DIR "/wheelword3");
+        if (user)
+            process.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=%1").arg(user), QStringLiteral("--regid=%1").arg(user),
+                                                      QStringLiteral("--clear-groups"), program});
+        else
+            process.start(program, {});
         process.waitForStarted(10000);
     }
     ~HeardGame()
@@ -134,9 +190,9 @@ struct Step {
 
 class SoundOnX : public DisplayFixture {
 protected:
-    void startGame(const QString &soundServer)
+    void startGame(const QString &soundServer, uid_t user = 0)
     {
-        game = std::make_unique<HeardGame>(display->name(), soundServer);
+        game = std::make_unique<HeardGame>(display->name(), soundServer, user);
         const auto client = screen->waitForWindow("Form1", 20s);
         ASSERT_TRUE(client.has_value());
         origin = client->topLeft();
@@ -348,6 +404,50 @@ TEST_F(SoundOnX, NoSoundServerIsSilenceAndNoHarm)
     EXPECT_TRUE(statusShown());
     EXPECT_TRUE(game->isRunning());
     EXPECT_EQ(game->standardError().toStdString(), "");
+}
+
+// Run as a user whose client settings would start a sound server on
+// demand, with no server and none named, the game starts none of its own,
+// before, during or after a spin, and plays on silently.
+TEST_F(SoundOnX, WithNoServerTheGameStartsNoneOfItsOwn)
+{
+    // Root never has a server started for it: the game runs as another user.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to run the game as another user";
+    const uid_t user = unusedUserId();
+    // Watches for the user's sound server from before the game starts; in
+    // the end stops anything still running as the user, the game's own
+    // server if it started one.
+    struct Watch {
+        uid_t user;
+        std::atomic<bool> watching{true};
+        std::atomic<bool> seen{false};
+        std::thread thread{[this] {
+            while (watching) {
+                if (!processesOf(user, QStringLiteral("pulseaudio")).empty())
+                    seen = true;
+                std::this_thread::sleep_for(5ms);
+            }
+        }};
+        ~Watch()
+        {
+            watching = false;
+            thread.join();
+            for (pid_t pid : processesOf(user))
+                ::kill(pid, SIGKILL);
+            waitUntil([this] { return processesOf(user).empty(); }, 10s);
+        }
+    } watch{user};
+    ASSERT_NO_FATAL_FAILURE(startGame({}, user));
+    const auto steps = watchSteps();
+    EXPECT_GE(steps.size(), 1u);
+    EXPECT_TRUE(statusShown());
+    EXPECT_TRUE(game->isRunning());
+    const QString errors = game->standardError();
+    game.reset();
+    EXPECT_FALSE(watch.seen) << "a sound server ran as the game's user";
+    EXPECT_TRUE(processesOf(user, QStringLiteral("pulseaudio")).empty()) << "a sound server outlives the game";
+    EXPECT_EQ(errors.toStdString(), "");
 }
 
 TEST_F(SoundOnX, AServerThatDiesInMidSpinLeavesTheGamePlayingSilently)
