@@ -270,7 +270,7 @@ constexpr bool TimingCounts = true;
 #endif
 
 // Each step's sound against its picture: one sound for every step, each
-// nearer its own step than either neighbour and after or about its picture,
+// at its own step and after or about its picture,
 // a short tick for each step but the last and a long stop sound for that;
 // the figures go to the log.
 void expectInTime(const std::vector<MonitorRecording::Sound> &sounds, const std::vector<Step> &steps)
@@ -285,33 +285,37 @@ void expectInTime(const std::vector<MonitorRecording::Sound> &sounds, const std:
         seen += step.at ? std::to_string(int(since(*step.at))) + " " : std::string("? ");
     const std::string figures = "\nheard at " + heard + "\nseen at " + seen;
     ASSERT_EQ(sounds.size(), steps.size()) << "one sound for each step" << figures;
-    auto apart = [](Clock::time_point a, Clock::time_point b) {
-        return std::abs(std::chrono::duration<double, std::milli>(a - b).count());
+    auto lagOf = [&](std::size_t i) {
+        return std::chrono::duration<double, std::milli>(sounds[i].onset - *steps[i].at).count();
     };
     std::vector<double> lags;
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        if (steps[i].at)
+            lags.push_back(lagOf(i));
+    ASSERT_FALSE(lags.empty());
+    std::sort(lags.begin(), lags.end());
+    const double median = lags[lags.size() / 2];
+    std::printf("sound after picture over %zu steps (%zu seen): min %.1f ms, median %.1f ms, max %.1f ms\n",
+                steps.size(), lags.size(), lags.front(), median, lags.back());
     for (std::size_t i = 0; i < steps.size(); ++i) {
         if (!steps[i].at)
             continue;
-        const double lag = std::chrono::duration<double, std::milli>(sounds[i].onset - *steps[i].at).count();
-        lags.push_back(lag);
-        // Placed, not just counted: a sound a step early or late is nearer
-        // that step's picture than its own.
+        // Placed, not just counted: a sound a step early or late is off the
+        // others' lag by a whole step. The lag they share (the paint's) is
+        // no fault of the sound's.
         for (std::size_t j : {i - 1, i + 1})
             if (j < steps.size() && steps[j].at)
-                EXPECT_LT(std::abs(lag), apart(sounds[i].onset, *steps[j].at))
-                    << "sound " << i + 1 << " is nearer step " << j + 1 << figures;
+                EXPECT_LT(std::abs(lagOf(i) - median),
+                          std::abs(std::chrono::duration<double, std::milli>(*steps[j].at - *steps[i].at).count()) / 2)
+                    << "sound " << i + 1 << " is not at its own step" << figures;
         // The screen is sampled every few milliseconds and the recording
         // placed on the clock within its block size: the bounds allow for
         // both on a shared machine.
         if (TimingCounts)
-            EXPECT_LT(std::abs(lag), 60) << "step " << i + 1;
+            EXPECT_LT(std::abs(lagOf(i)), 60) << "step " << i + 1;
     }
-    ASSERT_FALSE(lags.empty());
-    std::sort(lags.begin(), lags.end());
-    std::printf("sound after picture over %zu steps (%zu seen): min %.1f ms, median %.1f ms, max %.1f ms\n",
-                steps.size(), lags.size(), lags.front(), lags[lags.size() / 2], lags.back());
     if (TimingCounts)
-        EXPECT_LT(std::abs(lags[lags.size() / 2]), 30);
+        EXPECT_LT(std::abs(median), 30);
     for (std::size_t i = 0; i + 1 < sounds.size(); ++i)
         EXPECT_LT(sounds[i].length, 40ms) << "step " << i + 1 << " ticks" << figures;
     EXPECT_GT(sounds.back().length, 100ms) << "the stop has its own sound" << figures;
