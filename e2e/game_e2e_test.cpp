@@ -84,18 +84,23 @@ TEST_F(GameOnX, EachProgramOpensAndUncoversItsWord)
             return shown;
         };
 
+        // A cell repaints within tens of milliseconds of its click. Once
+        // one click goes wrong every later set is off by it too: the
+        // edition's other clicks would only wait out their time.
         std::set<int> uncovered;
-        for (int n = 1; n <= cellCount; ++n) {
+        bool opened = true;
+        for (int n = 1; n <= cellCount && opened; ++n) {
             if (uncovered.count(n))
                 continue;
             const std::set<int> group = groupOf(c, n);
             uncovered.insert(group.begin(), group.end());
             window.clickCell(n);
             std::set<int> shown;
-            EXPECT_TRUE(waitUntil([&] { return (shown = uncoveredOnScreen()) == uncovered; }, 10s))
-                << "after a click on cell " << n << ", " << shown.size() << " cells show a letter";
+            opened = waitUntil([&] { return (shown = uncoveredOnScreen()) == uncovered; }, 3s);
+            EXPECT_TRUE(opened) << "after a click on cell " << n << ", " << shown.size() << " cells show a letter";
         }
-        EXPECT_EQ(uncovered.size(), size_t(cellCount));
+        if (opened)
+            EXPECT_EQ(uncovered.size(), size_t(cellCount));
     }
 }
 

@@ -63,10 +63,15 @@ protected:
     {
         for (const TypedKey &key : keys) {
             screen->pressKey("Form1", key.keysym);
+            // A key's cells repaint within tens of milliseconds. The sets
+            // add up, so after one key goes wrong the rest would only wait
+            // out their time.
             std::set<int> shown;
-            EXPECT_TRUE(waitUntil([&] { return (shown = openedOnScreen()) == key.opened; }, 10s))
-                << "after keysym 0x" << std::hex << key.keysym << " the cells " << describe(shown)
-                << " show a letter, not " << describe(key.opened);
+            const bool taken = waitUntil([&] { return (shown = openedOnScreen()) == key.opened; }, 3s);
+            EXPECT_TRUE(taken) << "after keysym 0x" << std::hex << key.keysym << " the cells " << describe(shown)
+                               << " show a letter, not " << describe(key.opened);
+            if (!taken)
+                return;
         }
     }
 
@@ -122,7 +127,8 @@ TEST_F(KeysOnX, AWholeGameFromTheKeyboard)
     start(5);
     const QImage before = window->statusArea();
     screen->pressKey("Form1", XK_space);
-    EXPECT_TRUE(window->waitForRest(before, 30s).settled);
+    // The longest spin, 31 steps of 250 ms, rests within 9 s.
+    EXPECT_TRUE(window->waitForRest(before, 20s).settled);
 
     // САНСЕВЬЕРА
     type({

@@ -227,11 +227,41 @@ double meanDifference(const QImage &a, const QImage &b)
     return sum / (3.0 * a.width() * a.height());
 }
 
+// The picture's pixels in area at scale, each screen pixel sampled at its
+// centre and the picture's edge pixels repeated past it: between the four
+// nearest pixels bilinearly, or the one it falls in.
+QImage enlarged(const QImage &picture, double scale, const QRect &area, bool bilinear)
+{
+    QImage out(area.size(), QImage::Format_RGB32);
+    const auto clamped = [](int v, int size) { return std::clamp(v, 0, size - 1); };
+    for (int y = 0; y < area.height(); ++y)
+        for (int x = 0; x < area.width(); ++x) {
+            const double sx = (area.x() + x + 0.5) / scale, sy = (area.y() + y + 0.5) / scale;
+            if (!bilinear) {
+                out.setPixel(x, y, picture.pixel(clamped(int(sx), picture.width()), clamped(int(sy), picture.height())));
+                continue;
+            }
+            const int x0 = int(std::floor(sx - 0.5)), y0 = int(std::floor(sy - 0.5));
+            const double fx = sx - 0.5 - x0, fy = sy - 0.5 - y0;
+            double channels[3] = {};
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx) {
+                    const QRgb p = picture.pixel(clamped(x0 + dx, picture.width()), clamped(y0 + dy, picture.height()));
+                    const double w = (dx ? fx : 1 - fx) * (dy ? fy : 1 - fy);
+                    channels[0] += w * qRed(p);
+                    channels[1] += w * qGreen(p);
+                    channels[2] += w * qBlue(p);
+                }
+            out.setPixel(x, y, qRgb(qRound(channels[0]), qRound(channels[1]), qRound(channels[2])));
+        }
+    return out;
+}
+
 } // namespace
 
 // At scale 1 the wheel is the sector picture's own pixels; at a whole scale
 // each of them is a block of whole screen pixels; at a fractional scale the
-// wheel is drawn smooth, nearer a smooth enlargement than a blocky one.
+// wheel is the bilinear enlargement, far from a blocky one.
 TEST_F(ScreensOnX, PicturesAtEachScale)
 {
     std::vector<QImage> sectors;
@@ -264,25 +294,30 @@ TEST_F(ScreensOnX, PicturesAtEachScale)
         }, 20s));
 
         const QSize size = shownArea.size();
+        const QRect drawnArea(wheelOnly.topLeft() * scale, size);
         double nearestBlocky = 1e9, nearestSmooth = 1e9;
         int exactly = 0;
         for (const QImage &picture : sectors) {
-            const QImage part = picture.copy(wheelOnly);
-            const QImage blocky = part.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-            const QImage smooth = part.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            exactly += blocky == shown;
-            const double toBlocky = meanDifference(shown, blocky), toSmooth = meanDifference(shown, smooth);
-            if (std::min(toBlocky, toSmooth) < std::min(nearestBlocky, nearestSmooth)) {
-                nearestBlocky = toBlocky;
+            if (scale == std::floor(scale)) {
+                exactly += picture.copy(wheelOnly).scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation) == shown;
+                continue;
+            }
+            const double toSmooth = meanDifference(shown, enlarged(picture, scale, drawnArea, true));
+            if (toSmooth < nearestSmooth) {
                 nearestSmooth = toSmooth;
+                nearestBlocky = meanDifference(shown, enlarged(picture, scale, drawnArea, false));
             }
         }
         if (scale == std::floor(scale)) {
             EXPECT_EQ(exactly, 1) << "the sector's pixels, each a " << scale << " x " << scale << " block";
         } else {
-            EXPECT_EQ(exactly, 0) << "drawn blocky";
-            EXPECT_LT(nearestSmooth, nearestBlocky) << "off a smooth enlargement by " << nearestSmooth
-                                                    << " a channel, off a blocky one by " << nearestBlocky;
+            // Off the exact filter by no more than its fixed-point rounding,
+            // and a blocky enlargement many times further off.
+            std::printf("at %.2f off a bilinear enlargement by %.3f a channel, off a blocky one by %.3f\n", scale,
+                        nearestSmooth, nearestBlocky);
+            EXPECT_LT(nearestSmooth, 1.0) << "off a bilinear enlargement by " << nearestSmooth << " a channel";
+            EXPECT_LT(nearestSmooth * 4, nearestBlocky) << "off a bilinear enlargement by " << nearestSmooth
+                                                        << " a channel, off a blocky one by " << nearestBlocky;
         }
     }
 }

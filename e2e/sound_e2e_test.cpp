@@ -17,6 +17,11 @@
 
 #include <X11/keysym.h>
 
+#include <pwd.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,11 +35,41 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// The game on the test's display, heard through the given sound server,
-// its standard error kept.
+// The processes of a user, those of one name only if it is given.
+std::vector<pid_t> processesOf(uid_t user, const QString &name = {})
+{
+    std::vector<pid_t> found;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const pid_t pid = pid_t(entry.toInt(&number));
+        struct stat info;
+        if (!number || ::stat(qPrintable(QStringLiteral("/proc/") + entry), &info) != 0 || info.st_uid != user)
+            continue;
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(entry));
+        if (name.isEmpty() || (comm.open(QIODevice::ReadOnly) && QString::fromLocal8Bit(comm.readAll()).trimmed() == name))
+            found.push_back(pid);
+    }
+    return found;
+}
+
+// A user id with no account and nothing running: whatever runs under it
+// is this test's.
+uid_t unusedUserId()
+{
+    uid_t id = 61000 + uid_t(::getpid() % 2000);
+    while (::getpwuid(id) || !processesOf(id).empty())
+        ++id;
+    return id;
+}
+
+// The game on the test's display, its standard error kept: heard through
+// the given sound server, or, run as the given user rather than root, with
+// no server named and that user's client settings allowing a server to be
+// started on demand.
 class HeardGame {
 public:
-    HeardGame(const QString &displayName, const QString &soundServer)
+    HeardGame(const QString &displayName, const QString &soundServer, uid_t user = 0)
+        : home(user ? QStringLiteral("/tmp/sound_e2e-XXXXXX") : QDir::tempPath() + QStringLiteral("/sound_e2e-XXXXXX"))
     {
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
         e.insert(QStringLiteral("DISPLAY"), displayName);
@@ -44,14 +79,35 @@ public:
         QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         e.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
-        e.insert(QStringLiteral("PULSE_SERVER"), soundServer);
         e.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        if (user) {
+            for (const QString &name : e.keys())
+                if (name.startsWith(QStringLiteral("PULSE_")))
+                    e.remove(name);
+            e.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+            e.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
+            QDir(home.path()).mkpath(QStringLiteral(".config/pulse"));
+            QFile conf(home.filePath(QStringLiteral(".config/pulse/client.conf")));
+            if (conf.open(QIODevice::WriteOnly))
+                conf.write("autospawn = yes\n");
+            conf.close();
+            for (const char *path : {"", "/runtime", "/.config", "/.config/pulse", "/.config/pulse/client.conf"})
+                if (::chown(qPrintable(home.path() + QLatin1String(path)), user, user) != 0)
+                    ADD_FAILURE() << "cannot give " << path << " to the user";
+        } else {
+            e.insert(QStringLiteral("PULSE_SERVER"), soundServer);
+        }
         process.setProcessEnvironment(e);
         process.setWorkingDirectory(QStringLiteral(WHEELWORD_PROGRAM_DIR));
         process.setProcessChannelMode(QProcess::ForwardedOutputChannel);
         process.setStandardErrorFile(home.filePath(QStringLiteral("stderr")));
         endWithThisProcess(process);
-        process.start(QStringLiteral(WHEELWORD_PROGRAM_DIR "/wheelword3"), {});
+        const QString program = QStringLiteral(WHEELWORD_PROGRAM_DIR "/wheelword3");
+        if (user)
+            process.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=%1").arg(user), QStringLiteral("--regid=%1").arg(user),
+                                                      QStringLiteral("--clear-groups"), program});
+        else
+            process.start(program, {});
         process.waitForStarted(10000);
     }
     ~HeardGame()
@@ -125,11 +181,18 @@ struct Probes {
     }
 };
 
+// A step of a spin: when it came on screen, if the watch saw it, and the
+// sector it shows.
+struct Step {
+    std::optional<Clock::time_point> at;
+    int sector;
+};
+
 class SoundOnX : public DisplayFixture {
 protected:
-    void startGame(const QString &soundServer)
+    void startGame(const QString &soundServer, uid_t user = 0)
     {
-        game = std::make_unique<HeardGame>(display->name(), soundServer);
+        game = std::make_unique<HeardGame>(display->name(), soundServer, user);
         const auto client = screen->waitForWindow("Form1", 20s);
         ASSERT_TRUE(client.has_value());
         origin = client->topLeft();
@@ -147,13 +210,11 @@ protected:
         return colours;
     }
 
-    // The time each step of a spin came on screen, from the key that
-    // starts it until the wheel rests: the status line hidden for the
-    // first step, a new sector for each step after it. A step the watch
-    // missed on a busy machine is counted from the sectors passed, with no
-    // time. afterSteps, once that many steps are seen, runs then (which
-    // may press a key).
-    using Step = std::optional<Clock::time_point>;
+    // Each step of a spin from the key that starts it until the wheel
+    // rests, seen by the status line hidden for the first step and a new
+    // sector for each step after it. A step the watch missed on a busy
+    // machine is counted from the sectors passed, with no time. afterSteps,
+    // once that many steps are seen, runs then (which may press a key).
     std::vector<Step> watchSteps(int afterSteps = 0, const std::function<void()> &then = {})
     {
         std::vector<Step> steps;
@@ -162,8 +223,8 @@ protected:
         screen->pressKey("Form1", XK_Return);
         const auto deadline = Clock::now() + 30s;
         auto lastChange = Clock::now();
-        auto add = [&](Step step) {
-            steps.push_back(step);
+        auto add = [&](std::optional<Clock::time_point> at, int shows) {
+            steps.push_back({at, shows});
             if (int(steps.size()) == afterSteps && then)
                 then();
         };
@@ -173,7 +234,7 @@ protected:
             const bool shown = statusShown();
             if (steps.empty() && (!shown || (shownSector >= 0 && shownSector != probes.startUp))) {
                 // Every spin starts on the first sector of the walk.
-                add(now);
+                add(now, 0);
                 sector = 0;
                 lastChange = now;
             } else if (!steps.empty() && shownSector >= 0 && shownSector != sector) {
@@ -181,8 +242,8 @@ protected:
                 if (passed > 4)
                     passed = 1;  // a restarted spin, back on the first sector
                 for (int missed = 1; missed < passed; ++missed)
-                    add(std::nullopt);
-                add(now);
+                    add(std::nullopt, (sector + missed) % WheelSpinner::SectorCount);
+                add(now, shownSector);
                 sector = shownSector;
                 lastChange = now;
             }
@@ -208,50 +269,56 @@ constexpr bool TimingCounts = false;
 constexpr bool TimingCounts = true;
 #endif
 
-// Each step's sound against its picture: one sound per step, each after
-// or about its picture; the figures go to the log.
-void expectInTime(const std::vector<MonitorRecording::Sound> &sounds,
-                  std::vector<std::optional<Clock::time_point>> steps)
+// Each step's sound against its picture: one sound for every step, each
+// at its own step and after or about its picture,
+// a short tick for each step but the last and a long stop sound for that;
+// the figures go to the log.
+void expectInTime(const std::vector<MonitorRecording::Sound> &sounds, const std::vector<Step> &steps)
 {
     ASSERT_FALSE(steps.empty());
-    // A new spin's first tick while the last one's stop sound still rings is
-    // not heard apart from it in the recording.
-    if (sounds.size() < steps.size())
-        steps.erase(std::remove_if(steps.begin() + 1, steps.end(),
-                                   [&](const std::optional<Clock::time_point> &t) {
-                                       return t && std::any_of(sounds.begin(), sounds.end(), [&](const auto &s) {
-                                                  return s.length > 100ms && s.onset < *t && *t < s.onset + s.length;
-                                              });
-                                   }),
-                    steps.end());
-    const Clock::time_point first = steps.front().value_or(Clock::now());
+    const Clock::time_point first = steps.front().at.value_or(Clock::now());
     auto since = [&](Clock::time_point t) { return std::chrono::duration<double, std::milli>(t - first).count(); };
     std::string heard, seen;
     for (const auto &s : sounds)
         heard += std::to_string(int(since(s.onset))) + "(" + std::to_string(s.length.count()) + ") ";
-    for (const auto &t : steps)
-        seen += t ? std::to_string(int(since(*t))) + " " : std::string("? ");
-    ASSERT_EQ(sounds.size(), steps.size()) << "one sound for each step\nheard at " << heard << "\nseen at " << seen;
+    for (const auto &step : steps)
+        seen += step.at ? std::to_string(int(since(*step.at))) + " " : std::string("? ");
+    const std::string figures = "\nheard at " + heard + "\nseen at " + seen;
+    ASSERT_EQ(sounds.size(), steps.size()) << "one sound for each step" << figures;
+    auto lagOf = [&](std::size_t i) {
+        return std::chrono::duration<double, std::milli>(sounds[i].onset - *steps[i].at).count();
+    };
     std::vector<double> lags;
     for (std::size_t i = 0; i < steps.size(); ++i)
-        if (steps[i]) {
-            const double lag = std::chrono::duration<double, std::milli>(sounds[i].onset - *steps[i]).count();
-            lags.push_back(lag);
-            // The screen is sampled every few milliseconds and the
-            // recording placed on the clock within its block size: the
-            // bounds allow for both on a shared machine.
-            if (TimingCounts)
-                EXPECT_LT(std::abs(lag), 60) << "step " << i + 1;
-        }
+        if (steps[i].at)
+            lags.push_back(lagOf(i));
     ASSERT_FALSE(lags.empty());
     std::sort(lags.begin(), lags.end());
+    const double median = lags[lags.size() / 2];
     std::printf("sound after picture over %zu steps (%zu seen): min %.1f ms, median %.1f ms, max %.1f ms\n",
-                steps.size(), lags.size(), lags.front(), lags[lags.size() / 2], lags.back());
+                steps.size(), lags.size(), lags.front(), median, lags.back());
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        if (!steps[i].at)
+            continue;
+        // Placed, not just counted: a sound a step early or late is off the
+        // others' lag by a whole step. The lag they share (the paint's) is
+        // no fault of the sound's.
+        for (std::size_t j : {i - 1, i + 1})
+            if (j < steps.size() && steps[j].at)
+                EXPECT_LT(std::abs(lagOf(i) - median),
+                          std::abs(std::chrono::duration<double, std::milli>(*steps[j].at - *steps[i].at).count()) / 2)
+                    << "sound " << i + 1 << " is not at its own step" << figures;
+        // The screen is sampled every few milliseconds and the recording
+        // placed on the clock within its block size: the bounds allow for
+        // both on a shared machine.
+        if (TimingCounts)
+            EXPECT_LT(std::abs(lagOf(i)), 60) << "step " << i + 1;
+    }
     if (TimingCounts)
-        EXPECT_LT(std::abs(lags[lags.size() / 2]), 30);
+        EXPECT_LT(std::abs(median), 30);
     for (std::size_t i = 0; i + 1 < sounds.size(); ++i)
-        EXPECT_LT(sounds[i].length, 40ms) << "step " << i + 1 << " ticks";
-    EXPECT_GT(sounds.back().length, 100ms) << "the stop has its own sound";
+        EXPECT_LT(sounds[i].length, 40ms) << "step " << i + 1 << " ticks" << figures;
+    EXPECT_GT(sounds.back().length, 100ms) << "the stop has its own sound" << figures;
 }
 
 bool samplesReady(PrivateSoundServer &server)
@@ -260,6 +327,8 @@ bool samplesReady(PrivateSoundServer &server)
     return samples.contains(QStringLiteral("wheelword-tick")) && samples.contains(QStringLiteral("wheelword-stop"));
 }
 
+// Every step of a spin sounds as it shows, a tick for each but the last and
+// the stop sound for that, from a stream under the game's name.
 TEST_F(SoundOnX, EachStepTicksAndTheStopSoundsInTimeUnderTheGamesName)
 {
     PrivateSoundServer server;
@@ -290,6 +359,8 @@ TEST_F(SoundOnX, EachStepTicksAndTheStopSoundsInTimeUnderTheGamesName)
     EXPECT_EQ(game->standardError().toStdString(), "");
 }
 
+// Return three steps into a spin starts it over from the first step of the
+// walk, and each sound, the restarted spin's included, plays at its own step.
 TEST_F(SoundOnX, ARestartedSpinTicksFromItsFirstStep)
 {
     PrivateSoundServer server;
@@ -298,8 +369,6 @@ TEST_F(SoundOnX, ARestartedSpinTicksFromItsFirstStep)
     for (int attempt = 0; attempt < 10; ++attempt) {
         MonitorRecording recording(server.environment(), server.monitor());
         ASSERT_TRUE(waitUntil([&] { return recording.sampleCount() > 4800; }, 10s));
-        // Three steps in, Return again: the spin starts over from its first
-        // step, which ticks like any other.
         bool pressed = false;
         const auto steps = watchSteps(3, [&] {
             screen->pressKey("Form1", XK_Return);
@@ -312,6 +381,18 @@ TEST_F(SoundOnX, ARestartedSpinTicksFromItsFirstStep)
         // (two stop sounds).
         if (!pressed || std::count_if(sounds.begin(), sounds.end(), [](const auto &s) { return s.length > 100ms; }) > 1)
             continue;
+        // The walk from its first sector, once more from there after the
+        // Return: that lands after the third step, or the fourth if the
+        // fourth came first.
+        std::vector<int> walk;
+        for (const Step &step : steps)
+            walk.push_back(step.sector);
+        const std::size_t restart = std::size_t(std::find(walk.begin() + 1, walk.end(), 0) - walk.begin());
+        EXPECT_TRUE(restart == 3 || restart == 4) << "back on the first sector at step " << restart + 1;
+        std::vector<int> expected;
+        for (std::size_t i = 0; i < walk.size(); ++i)
+            expected.push_back(int((i < restart ? i : i - restart) % WheelSpinner::SectorCount));
+        EXPECT_EQ(walk, expected);
         expectInTime(sounds, steps);
         return;
     }
@@ -329,21 +410,65 @@ TEST_F(SoundOnX, NoSoundServerIsSilenceAndNoHarm)
     EXPECT_EQ(game->standardError().toStdString(), "");
 }
 
+// Run as a user whose client settings would start a sound server on
+// demand, with no server and none named, the game starts none of its own,
+// before, during or after a spin, and plays on silently.
+TEST_F(SoundOnX, WithNoServerTheGameStartsNoneOfItsOwn)
+{
+    // Root never has a server started for it: the game runs as another user.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to run the game as another user";
+    const uid_t user = unusedUserId();
+    // Watches for the user's sound server from before the game starts; in
+    // the end stops anything still running as the user, the game's own
+    // server if it started one.
+    struct Watch {
+        uid_t user;
+        std::atomic<bool> watching{true};
+        std::atomic<bool> seen{false};
+        std::thread thread{[this] {
+            while (watching) {
+                if (!processesOf(user, QStringLiteral("pulseaudio")).empty())
+                    seen = true;
+                std::this_thread::sleep_for(5ms);
+            }
+        }};
+        ~Watch()
+        {
+            watching = false;
+            thread.join();
+            for (pid_t pid : processesOf(user))
+                ::kill(pid, SIGKILL);
+            waitUntil([this] { return processesOf(user).empty(); }, 10s);
+        }
+    } watch{user};
+    ASSERT_NO_FATAL_FAILURE(startGame({}, user));
+    const auto steps = watchSteps();
+    EXPECT_GE(steps.size(), 1u);
+    EXPECT_TRUE(statusShown());
+    EXPECT_TRUE(game->isRunning());
+    const QString errors = game->standardError();
+    game.reset();
+    EXPECT_FALSE(watch.seen) << "a sound server ran as the game's user";
+    EXPECT_TRUE(processesOf(user, QStringLiteral("pulseaudio")).empty()) << "a sound server outlives the game";
+    EXPECT_EQ(errors.toStdString(), "");
+}
+
 TEST_F(SoundOnX, AServerThatDiesInMidSpinLeavesTheGamePlayingSilently)
 {
     auto server = std::make_unique<PrivateSoundServer>();
     ASSERT_NO_FATAL_FAILURE(startGame(server->address()));
     ASSERT_TRUE(waitUntil([&] { return samplesReady(*server); }, 20s));
     // A spin long enough to be killed in: the stop is drawn at random.
-    std::vector<std::optional<Clock::time_point>> steps;
+    std::vector<Step> steps;
     for (int attempt = 0; attempt < 10 && steps.size() < 6; ++attempt)
         steps = watchSteps(3, [&] { server->kill(); });
     ASSERT_GE(steps.size(), 6u) << "no spin of six steps in ten";
     // The steps keep their pace through the kill and after it.
     std::vector<double> gaps;
     for (std::size_t i = 1; i < steps.size(); ++i)
-        if (steps[i] && steps[i - 1])
-            gaps.push_back(std::chrono::duration<double, std::milli>(*steps[i] - *steps[i - 1]).count());
+        if (steps[i].at && steps[i - 1].at)
+            gaps.push_back(std::chrono::duration<double, std::milli>(*steps[i].at - *steps[i - 1].at).count());
     ASSERT_FALSE(gaps.empty());
     std::vector<double> sorted = gaps;
     std::sort(sorted.begin(), sorted.end());
