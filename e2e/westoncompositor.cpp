@@ -9,6 +9,8 @@
 
 #include <stdexcept>
 
+#include <sys/stat.h>
+
 WestonCompositor::WestonCompositor(X11 x11, Shell shell) : socket(QStringLiteral("wheelword-%1").arg(QCoreApplication::applicationPid()))
 {
     if (!runtime.isValid() || !QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
@@ -22,8 +24,14 @@ WestonCompositor::WestonCompositor(X11 x11, Shell shell) : socket(QStringLiteral
     QStringList arguments = {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--no-config"),
                              QStringLiteral("--socket=") + socket, QStringLiteral("--width=1920"),
                              QStringLiteral("--height=1080")};
-    if (x11 == WithXWayland)
+    if (x11 == WithXWayland) {
+        // Weston puts XWayland's socket in the X11 socket folder but does not
+        // make the folder, as Xvfb does: a fresh /tmp has none till boot's
+        // tmpfiles or an X server makes it.
+        if (::mkdir("/tmp/.X11-unix", 01777) == 0)
+            ::chmod("/tmp/.X11-unix", 01777);
         arguments << QStringLiteral("--xwayland");
+    }
     if (shell == KioskShell)
         arguments << QStringLiteral("--shell=kiosk-shell.so");
     endWithThisProcess(weston);
