@@ -109,6 +109,12 @@ def main(program_folder):
         if window is None:
             check(False, f"{PROGRAM} does not show on the accessibility bus")
             return
+        # О on a key of its own long before it is pressed. For a keysym on no
+        # key xdotool binds a spare key for the one press and unbinds it at
+        # once: a game that reads the new map after that gets a key with
+        # nothing on it. Bound while the game is connected, as the server
+        # resets the map when its last client goes.
+        subprocess.run(["xmodmap", "-e", "keycode any = Cyrillic_o Cyrillic_O"], env=environment, check=True)
         status, button = window.getChildAtIndex(1), window.getChildAtIndex(12)
         cells = [window.getChildAtIndex(1 + n) for n in range(1, 11)]
         xwindow = subprocess.run(["xdotool", "search", "--sync", "--name", "^Form1$"], env=environment,
