@@ -55,6 +55,19 @@ def wait_for(condition, seconds):
     return False
 
 
+def read(accessible):
+    """What a screen reader reads of it: its role, name and description. The
+    role is AT-SPI's number, the same on every release; its English name is
+    at-spi2-core's and changes between them."""
+    return accessible.getRole(), accessible.name, accessible.description
+
+
+def shown(reading):
+    """A reading put for a message: the role by pyatspi's constant."""
+    role, *texts = reading
+    return (str(pyatspi.Role(int(role))), *texts)
+
+
 def find_application(name):
     desktop = pyatspi.Registry.getDesktop(0)
     for i in range(desktop.childCount):

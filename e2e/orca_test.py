@@ -23,15 +23,24 @@ from gi.repository import GLib
 
 PROGRAM = "wheelword3"  # ХЛОРОФИТУМ: О in cells 3 and 5
 
+# What Orca's launcher does, less its search for other Orcas. Orca 48 names
+# the settings manager's calls in snake case, Orca 43 in camel case. The
+# main module comes first: Orca 48's settings_manager, imported on its own,
+# fails in its modules' imports of each other.
 ORCA = """
 import sys
 from orca import debug
 debug.debugLevel = debug.LEVEL_INFO
 debug.debugFile = open(sys.argv[1], "w", buffering=1)
-from orca import orca
-orca.getSettingsManager().activate(None, {})
+from orca import orca, settings_manager
+if hasattr(settings_manager, "get_manager"):
+    settings_manager.get_manager().activate(None, {})
+else:
+    settings_manager.getManager().activate(None, {})
 sys.exit(orca.main())
 """
+# What each Orca logs as it enters its event loop, its listeners registered.
+ORCA_LISTENING = ("ORCA: Starting ATSPI registry", "ORCA: Starting Atspi main event loop")
 
 
 class OrcaLog:
@@ -41,18 +50,32 @@ class OrcaLog:
         self.path = path
         self.read = 0
 
-    def spoken(self):
+    def text(self):
+        if not os.path.exists(self.path):
+            return ""
         with open(self.path, encoding="utf-8", errors="replace") as log:
-            # An utterance, then the voice it is spoken in; without the
-            # role Orca names first and its closing full stop.
-            return [re.sub(r"^notification ", "", said).rstrip(". ")
-                    for said in re.findall(r"SPEECH OUTPUT: '(.*)' ?\{", log.read())]
+            return log.read()
+
+    def listening(self):
+        text = self.text()
+        return any(line in text for line in ORCA_LISTENING)
+
+    def spoken(self):
+        # An utterance, then the voice it is spoken in; without the role
+        # Orca 43 names first and its closing full stop.
+        return [re.sub(r"^notification ", "", said).rstrip(". ")
+                for said in re.findall(r"SPEECH OUTPUT: '(.*)' ?\{", self.text())]
 
     def mark(self):
         self.read = len(self.spoken())
 
     def since_mark(self):
         return self.spoken()[self.read:]
+
+
+def orca_version():
+    from orca import orca_platform
+    return orca_platform.version
 
 
 def main(program_folder):
@@ -68,19 +91,30 @@ def main(program_folder):
     game_environment = dict(environment, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                             PULSE_SERVER="unix:" + os.path.join(scratch, "no-sound-server"))
     log = OrcaLog(os.path.join(scratch, "orca.log"))
+    errors_path = os.path.join(scratch, "orca.stderr")
     game = orca = None
     try:
-        orca = subprocess.Popen([sys.executable, "-c", ORCA, log.path], env=environment, cwd=scratch,
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=die_with_this_process)
-        if not wait_for(lambda: os.path.exists(log.path) and "Starting ATSPI registry" in open(log.path).read(), 30):
-            check(False, "Orca does not start")
+        with open(errors_path, "w") as errors:
+            orca = subprocess.Popen([sys.executable, "-c", ORCA, log.path], env=environment, cwd=scratch,
+                                    stdout=subprocess.DEVNULL, stderr=errors, preexec_fn=die_with_this_process)
+        if not wait_for(lambda: log.listening() or orca.poll() is not None, 30) or not log.listening():
+            with open(errors_path, encoding="utf-8", errors="replace") as errors:
+                check(False, f"Orca {orca_version()} does not start (exit status {orca.poll()}); "
+                      f"it wrote:\n{errors.read()[-3000:]}\nand logged:\n{log.text()[-3000:]}")
             return
+        print(f"Orca {orca_version()} listens")
         game = subprocess.Popen([os.path.join(program_folder, PROGRAM)], cwd=program_folder, env=game_environment,
                                 preexec_fn=die_with_this_process)
         window = wait_for_window(PROGRAM, 13)
         if window is None:
             check(False, f"{PROGRAM} does not show on the accessibility bus")
             return
+        # О on a key of its own long before it is pressed. For a keysym on no
+        # key xdotool binds a spare key for the one press and unbinds it at
+        # once: a game that reads the new map after that gets a key with
+        # nothing on it. Bound while the game is connected, as the server
+        # resets the map when its last client goes.
+        subprocess.run(["xmodmap", "-e", "keycode any = Cyrillic_o Cyrillic_O"], env=environment, check=True)
         status, button = window.getChildAtIndex(1), window.getChildAtIndex(12)
         cells = [window.getChildAtIndex(1 + n) for n in range(1, 11)]
         xwindow = subprocess.run(["xdotool", "search", "--sync", "--name", "^Form1$"], env=environment,

@@ -10,7 +10,7 @@ import re
 import subprocess
 import sys
 
-from atspi_harness import (check, die_with_this_process, finish, pump, start_display,
+from atspi_harness import (check, die_with_this_process, finish, pump, read, shown, start_display,
                            wait_for, wait_for_window)
 import pyatspi
 
@@ -18,12 +18,17 @@ PROGRAM = "wheelword3"
 
 
 def controls(window):
-    """The window's controls as a screen reader lists them: role, name, description."""
-    found = []
-    for i in range(window.childCount):
-        child = window.getChildAtIndex(i)
-        found.append((child.getRoleName(), child.name, child.description))
-    return found
+    """The window's controls as a screen reader reads them: role, name, description."""
+    return [read(window.getChildAtIndex(i)) for i in range(window.childCount)]
+
+
+# The window's controls at the start: what each is, then its role, name and
+# description (a pattern). Roles go by AT-SPI's number: newer at-spi2-core
+# gives some of them new English names (a push button's is "button").
+START = ([("the picture", pyatspi.ROLE_IMAGE, "Барабан", "Сектор «.+»"),
+          ("the status line", pyatspi.ROLE_STATUS_BAR, "Крутите барабан", "")]
+         + [(f"cell {n}", pyatspi.ROLE_LABEL, f"Буква {n} из 10: закрыта", "") for n in range(1, 11)]
+         + [("the button", pyatspi.ROLE_PUSH_BUTTON, "Кручу барабан", "")])
 
 
 def showing(accessible):
@@ -37,22 +42,18 @@ def main(program_folder):
     game = subprocess.Popen([os.path.join(program_folder, PROGRAM)], cwd=program_folder, env=environment,
                             preexec_fn=die_with_this_process)
     try:
-        window = wait_for_window(PROGRAM, 13)
+        window = wait_for_window(PROGRAM, len(START))
         if window is None:
             check(False, f"{PROGRAM} does not show on the accessibility bus")
             return
         check(window.name == "Form1", f"the window is named {window.name!r}")
 
         tree = controls(window)
-        print("the window, as read:", *tree, sep="\n  ")
-        check(len(tree) == 13, f"{len(tree)} controls")
-        role, name, description = tree[0]
-        check((role, name) == ("image", "Барабан"), f"the picture reads as {role!r} {name!r}")
-        check(re.fullmatch("Сектор «.+»", description) is not None, f"the start-up picture is described {description!r}")
-        check(tree[1][:2] == ("status bar", "Крутите барабан"), f"the status line reads as {tree[1]}")
-        for n in range(1, 11):
-            check(tree[1 + n][:2] == ("label", f"Буква {n} из 10: закрыта"), f"cell {n} reads as {tree[1 + n]}")
-        check(tree[12][:2] == ("push button", "Кручу барабан"), f"the button reads as {tree[12]}")
+        print("the window, as read:", *(shown(control) for control in tree), sep="\n  ")
+        check(len(tree) == len(START), f"{len(tree)} controls")
+        for (what, role, name, description), control in zip(START, tree):
+            check(control[:2] == (role, name) and re.fullmatch(description, control[2]) is not None,
+                  f"{what} reads as {shown(control)}, not as {shown((role, name, description))}")
 
         picture, status, button = (window.getChildAtIndex(i) for i in (0, 1, 12))
         cells = [window.getChildAtIndex(1 + n) for n in range(1, 11)]

@@ -1,14 +1,19 @@
 #include "announcer.h"
 
 #include <QAccessible>
-#include <QAccessibleObject>
 #include <QStringList>
 #include <QWidget>
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+#include <QAccessibleObject>
+#endif
+
 namespace {
 
-// The notification is no control of the window: it sits outside the
-// window's list of children, so the tree a listener walks stays as it was.
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+// Qt before 6.8 has no announcement of its own. The notification is no
+// control of the window: it sits outside the window's list of children, so
+// the tree a listener walks stays as it was.
 class NotificationAccessible : public QAccessibleObject {
 public:
     explicit NotificationAccessible(Announcer *announcer) : QAccessibleObject(announcer) {}
@@ -42,21 +47,31 @@ QAccessibleInterface *notificationFor(const QString &className, QObject *object)
         return new NotificationAccessible(static_cast<Announcer *>(object));
     return nullptr;
 }
+#endif
 
 } // namespace
 
 Announcer::Announcer(QWidget *window) : QObject(window)
 {
     setObjectName(QStringLiteral("Announcer"));
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     static const bool installed = (QAccessible::installFactory(notificationFor), true);
     Q_UNUSED(installed);
+#endif
 }
 
 void Announcer::announce(const QString &text)
 {
-    text_ = text;
+    lastText = text;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Sent by the window: Qt sends an announcement only from an object with
+    // an accessible interface, which the window always has.
+    QAccessibleAnnouncementEvent announcement(parent(), text);
+    QAccessible::updateAccessibility(&announcement);
+#else
     QAccessibleEvent shown(this, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
+#endif
 }
 
 QString Announcer::openedCells(const std::vector<PuzzleCell> &cells)

@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QDir>
 #include <QLabel>
+#include <QStringList>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ TEST(Announcer, SaysTheLetterAndTheNumbersOfTwoCellsOrMore)
         EXPECT_EQ(Announcer::openedCells(c.cells), QString::fromUtf8(c.heard));
 }
 
-class AnnouncedWindow : public testing::Test {
+class AnnouncerInWindow : public testing::Test {
 protected:
     void TearDown() override
     {
@@ -41,15 +42,32 @@ protected:
         QDir::setCurrent(QStringLiteral(WHEELWORD_PROGRAM_DIR));
     }
 
-    int shows() { return recorder.count(form->announcer, QAccessible::ObjectShow); }
+    // What a screen reader has been told, the way this Qt tells it.
+    QStringList heard() const
+    {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        return recorder.said(form.get(), QAccessible::Announcement);
+#else
+        return recorder.said(form->announcer, QAccessible::ObjectShow);
+#endif
+    }
 
     AccessibilityRecorder recorder;
     std::unique_ptr<TForm1> form;
 };
 
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+// The window's announcement carries the words itself: no object of the
+// game's stands in for it on the accessibility tree.
+TEST_F(AnnouncerInWindow, NothingStandsInForTheAnnouncement)
+{
+    form = openWindow(1, {7});
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(form->announcer), nullptr);
+}
+#else
 // A notification, outside the window's list of controls: the screen reader
 // speaks it without the focus leaving the button.
-TEST_F(AnnouncedWindow, TheNotificationHangsFromTheWindow)
+TEST_F(AnnouncerInWindow, TheNotificationHangsFromTheWindow)
 {
     form = openWindow(1, {7});
     QAccessibleInterface *notification = QAccessible::queryAccessibleInterface(form->announcer);
@@ -58,10 +76,11 @@ TEST_F(AnnouncedWindow, TheNotificationHangsFromTheWindow)
     EXPECT_EQ(notification->parent(), QAccessible::queryAccessibleInterface(form.get()));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(form.get())->indexOfChild(notification), -1);
 }
+#endif
 
 // Only the stop is announced, with the status line's message, and each
 // spin's stop is announced anew, even with the same outcome.
-TEST_F(AnnouncedWindow, OnlyTheStopIsAnnounced)
+TEST_F(AnnouncerInWindow, OnlyTheStopIsAnnounced)
 {
     form = openWindow(1, {7, 5, 5});
     form->FormCreate();
@@ -71,33 +90,31 @@ TEST_F(AnnouncedWindow, OnlyTheStopIsAnnounced)
         recorder.clear();
         for (int step = 0; step < 5; ++step)
             form->Timer1Timer();
-        EXPECT_EQ(shows(), 0) << "the steps on the way say nothing";
+        EXPECT_EQ(heard(), QStringList{}) << "the steps on the way say nothing";
         form->Timer1Timer();
         EXPECT_FALSE(form->Timer1->isEnabled());
-        EXPECT_EQ(shows(), 1);
-        EXPECT_EQ(form->announcer->text(), QString::fromUtf8(wheelOrder[5].message));
-        EXPECT_EQ(QAccessible::queryAccessibleInterface(form->announcer)->text(QAccessible::Name), form->Label1->text());
+        EXPECT_EQ(heard(), QStringList{QString::fromUtf8(wheelOrder[5].message)});
+        EXPECT_EQ(heard(), QStringList{form->Label1->text()});
     }
 }
 
 // Cells opened by a click, a key or the press action are announced once;
 // a letter already open says nothing more.
-TEST_F(AnnouncedWindow, OpenedCellsAreAnnounced)
+TEST_F(AnnouncerInWindow, OpenedCellsAreAnnounced)
 {
     form = openWindow(2, {7});
     recorder.clear();
     QTest::mouseClick(form->cells.at(6), Qt::LeftButton);
-    EXPECT_EQ(shows(), 1);
-    EXPECT_EQ(form->announcer->text(), "К, буквы 5 и 7");
+    EXPECT_EQ(heard(), QStringList{QStringLiteral("К, буквы 5 и 7")});
 
     recorder.clear();
     QTest::mouseClick(form->cells.at(4), Qt::LeftButton);
-    EXPECT_EQ(shows(), 0);
+    EXPECT_EQ(heard(), QStringList{});
 
+    recorder.clear();
     QAccessibleInterface *cell1 = QAccessible::queryAccessibleInterface(form->cells.at(0));
     cell1->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    EXPECT_EQ(shows(), 1);
-    EXPECT_EQ(form->announcer->text(), QString::fromStdString(puzzleBoard.cell(1).letter));
+    EXPECT_EQ(heard(), QStringList{QString::fromStdString(puzzleBoard.cell(1).letter)});
 }
 
 } // namespace
