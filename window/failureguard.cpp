@@ -2,10 +2,10 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QMessageBox>
 
 #include <deque>
 #include <exception>
+#include <memory>
 
 void FailureGuard::run(const std::function<void()> &handler, const std::function<void()> &onFailure)
 {
@@ -34,13 +34,35 @@ void FailureGuard::showError(const QString &message)
     boxOpen = true;
     while (!waiting.empty()) {
         QWidget *owner = boxOwner && boxOwner->isVisible() ? boxOwner.data() : nullptr;
-        QMessageBox box(QMessageBox::Critical, title(), withFinalFullStop(waiting.front()), QMessageBox::Ok, owner);
-        // A message is shown as it reads, even where a path holds <b> or &lt;.
-        box.setTextFormat(Qt::PlainText);
+        // A box made per failure costs more than its own memory: Qt 6.8's
+        // style hands each new box a new critical icon, and each one's
+        // scaled pixmap stays in QPixmapCache, about 11 KiB a box. So the
+        // box over the window is made once and shown again.
+        std::unique_ptr<QMessageBox> ownBox;
+        QMessageBox *box = nullptr;
+        if (owner) {
+            if (!ownersBox || ownersBox->parentWidget() != owner) {
+                delete ownersBox.data();
+                ownersBox = makeBox(owner);
+            }
+            box = ownersBox;
+        } else {
+            ownBox.reset(makeBox(nullptr));
+            box = ownBox.get();
+        }
+        box->setText(withFinalFullStop(waiting.front()));
         waiting.pop_front();
-        box.exec();
+        box->exec();
     }
     boxOpen = false;
+}
+
+QMessageBox *FailureGuard::makeBox(QWidget *owner)
+{
+    auto *box = new QMessageBox(QMessageBox::Critical, title(), QString(), QMessageBox::Ok, owner);
+    // A message is shown as it reads, even where a path holds <b> or &lt;.
+    box->setTextFormat(Qt::PlainText);
+    return box;
 }
 
 void FailureGuard::setBoxOwner(QWidget *owner)

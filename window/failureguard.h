@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -17,7 +18,9 @@ public:
     static void run(const std::function<void()> &handler, const std::function<void()> &onFailure = {});
 
     // The modal error box. A failure that comes while a box is open waits
-    // for it to close, so boxes never stack.
+    // for it to close, so boxes never stack. Over the owner on show it is
+    // one box for the whole run, shown again for each failure; with no
+    // owner on show, a box of its own for each failure.
     static void showError(const QString &message);
 
     // The window the boxes stand over while it is on show.
@@ -33,5 +36,9 @@ public:
     static QString withFinalFullStop(const QString &message);
 
 private:
+    static QMessageBox *makeBox(QWidget *owner);
+
     static inline QPointer<QWidget> boxOwner;
+    // The box kept over the owner, a child of it: it goes with the window.
+    static inline QPointer<QMessageBox> ownersBox;
 };

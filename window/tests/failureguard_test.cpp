@@ -1,11 +1,15 @@
 #include "failureguard.h"
 #include "errorboxcatcher.h"
 
+#include <QPointer>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 // The title comes from the executable's name: up to the first full stop,
 // every letter after the first in lower case.
@@ -88,4 +92,46 @@ TEST(FailureGuard, FailuresWhileABoxIsOpenWaitTheirTurn)
     ASSERT_EQ(catcher.boxes.size(), 2u);
     EXPECT_EQ(catcher.boxes[0].text, "first.");
     EXPECT_EQ(catcher.boxes[1].text, "second.");
+}
+
+// Over the window on show every failure comes up in the same box, a child
+// of the window that goes with it; with no window on show, each failure's
+// box goes when it is closed.
+TEST(FailureGuard, OnlyTheBoxOverTheWindowIsKept)
+{
+    ErrorBoxCatcher catcher;
+    std::vector<QPointer<QMessageBox>> shown;
+    catcher.whileOpen = [&](const ErrorBoxCatcher::Box &) {
+        shown.emplace_back(qobject_cast<QMessageBox *>(QApplication::activeModalWidget()));
+    };
+    const auto messageBoxes = [] {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        return std::count_if(windows.cbegin(), windows.cend(),
+                             [](QWidget *widget) { return qobject_cast<QMessageBox *>(widget) != nullptr; });
+    };
+
+    FailureGuard::showError("before the window");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].isNull());
+    EXPECT_EQ(messageBoxes(), 0);
+
+    auto window = std::make_unique<QWidget>();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    FailureGuard::setBoxOwner(window.get());
+    FailureGuard::showError("first");
+    FailureGuard::showError("second");
+    FailureGuard::setBoxOwner(nullptr);
+
+    ASSERT_EQ(catcher.boxes.size(), 3u);
+    EXPECT_EQ(catcher.boxes[1].text, "first.");
+    EXPECT_EQ(catcher.boxes[2].text, "second.");
+    EXPECT_EQ(catcher.boxes[2].icon, QMessageBox::Critical);
+    EXPECT_EQ(catcher.boxes[2].format, Qt::PlainText);
+    ASSERT_EQ(shown.size(), 3u);
+    ASSERT_FALSE(shown[1].isNull());
+    EXPECT_EQ(shown[1], shown[2]);
+    EXPECT_EQ(shown[1]->parentWidget(), window.get());
+    window.reset();
+    EXPECT_TRUE(shown[1].isNull());
 }

@@ -4,8 +4,11 @@
 // picture is missing or broken, so the error path and its box soak too.
 //
 // Under LeakSanitizer (`make test-sanitize`) the run must end without a
-// leak; in the Release build resident memory after step 10 000 must stay
-// within 1 MiB of its value after step 1 000.
+// leak. In the Release build resident memory is read after every step: it
+// may grow by WarmUpBound while the caches fill over the first 1 000 steps,
+// then by no more than 1 MiB over its value after step 1 000. The first
+// step past either bound fails the soak, so a leak ends it in seconds, long
+// before the machine runs short.
 #include "unit1.h"
 
 #include "errorboxcatcher.h"
@@ -17,12 +20,16 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
+#include <iomanip>
 #include <memory>
 #include <unistd.h>
 
@@ -37,7 +44,15 @@
 namespace {
 
 constexpr int Steps = 10000;
+constexpr int WarmUpSteps = 1000;
 constexpr int DayMs = 24 * 60 * 60 * 1000;
+// The first thousand steps take about 5 MiB on Debian 12 and 13 (glyphs,
+// the error box, the pictures' bitmaps). A decoded picture is 2.7 MiB: one
+// kept each step passes this within a few steps.
+constexpr long WarmUpBound = 16L << 20;
+constexpr long SoakBound = 1L << 20;
+
+constexpr double mib(long bytes) { return bytes / 1048576.0; }
 
 long residentBytes()
 {
@@ -138,11 +153,20 @@ TEST(Soak, TenThousandStepsWithEveryTenthPictureBroken)
     auto form = std::make_unique<TForm1>(QPoint(177, 108));
     Form1 = form.get();
     FailureGuard::setBoxOwner(form.get());
+    // A soak that fails part way leaves the globals as it found them too.
+    const auto restore = qScopeGuard([] {
+        FailureGuard::setBoxOwner(nullptr);
+        qInstallMessageHandler(passOn);
+        Form1 = nullptr;
+        QDir::setCurrent(QStringLiteral(WHEELWORD_PROGRAM_DIR));
+    });
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     ErrorBoxCatcher catcher;
 
+    const long residentAtStart = residentBytes();
     long residentAt1000 = 0;
+    long residentMost = residentAtStart;
     int spins = 0;
     size_t faults = 0;
     for (int step = 1; step <= Steps; ++step) {
@@ -167,7 +191,10 @@ TEST(Soak, TenThousandStepsWithEveryTenthPictureBroken)
 
         if (faulty) {
             ++faults;
-            ASSERT_EQ(catcher.boxes.size(), faults) << "step " << step << ": one box for each broken picture";
+            ASSERT_EQ(catcher.boxes.size(), 1u) << "step " << step << ": one box for each broken picture";
+            ASSERT_EQ(catcher.boxes[0].title, FailureGuard::title()) << "step " << step;
+            // Kept, a thousand boxes' texts would count against the bound.
+            catcher.boxes.clear();
             ASSERT_FALSE(form->Timer1->isEnabled()) << "step " << step << ": the broken picture ends the spin";
             // A picture that fails to load leaves the status line hidden; one
             // found damaged at its paint is on show with its step's message.
@@ -175,28 +202,31 @@ TEST(Soak, TenThousandStepsWithEveryTenthPictureBroken)
             const bool foundAtPaint = kind == CutShort || kind == Empty;
             ASSERT_EQ(form->Label1->isHidden(), !foundAtPaint) << "step " << step;
         } else {
-            ASSERT_EQ(catcher.boxes.size(), faults) << "step " << step << ": a good picture shows no box";
+            ASSERT_TRUE(catcher.boxes.empty()) << "step " << step << ": a good picture shows no box";
         }
-        if (step == 1000)
-            residentAt1000 = residentBytes();
+
+        const long resident = residentBytes();
+        residentMost = std::max(residentMost, resident);
+        if (step == WarmUpSteps)
+            residentAt1000 = resident;
+#ifndef WHEELWORD_UNDER_ASAN
+        // Under AddressSanitizer freed memory sits in its quarantine, so the
+        // figure says nothing there; LeakSanitizer checks at exit instead.
+        if (step <= WarmUpSteps) {
+            ASSERT_LE(resident - residentAtStart, WarmUpBound)
+                << std::fixed << std::setprecision(2) << "step " << step << ": " << mib(resident) << " MiB resident, " << mib(residentAtStart)
+                << " MiB with the window on show";
+        } else {
+            ASSERT_LE(resident - residentAt1000, SoakBound)
+                << std::fixed << std::setprecision(2) << "step " << step << ": " << mib(resident) << " MiB resident, " << mib(residentAt1000)
+                << " MiB after step " << WarmUpSteps;
+        }
+#endif
     }
-    const long residentAt10000 = residentBytes();
-    std::printf("%d steps in %d spins, %zu error boxes; resident memory after step 1000: %.2f MiB, after step "
-                "10000: %.2f MiB\n",
-                Steps, spins, faults, residentAt1000 / 1048576.0, residentAt10000 / 1048576.0);
+    std::printf("%d steps in %d spins, %zu error boxes; resident memory with the window on show: %.2f MiB, after "
+                "step 1000: %.2f MiB, after step 10000: %.2f MiB, at most %.2f MiB\n",
+                Steps, spins, faults, mib(residentAtStart), mib(residentAt1000), mib(residentBytes()),
+                mib(residentMost));
     EXPECT_EQ(faults, size_t(Steps / 10));
     EXPECT_GT(spins, Steps / 10);
-    for (const ErrorBoxCatcher::Box &box : catcher.boxes)
-        ASSERT_EQ(box.title, FailureGuard::title());
-#ifndef WHEELWORD_UNDER_ASAN
-    // Under AddressSanitizer freed memory sits in its quarantine, so the
-    // figure says nothing there; LeakSanitizer checks at exit instead.
-    EXPECT_LE(std::abs(residentAt10000 - residentAt1000), 1L << 20);
-#endif
-
-    FailureGuard::setBoxOwner(nullptr);
-    qInstallMessageHandler(passOn);
-    Form1 = nullptr;
-    form.reset();
-    QDir::setCurrent(QStringLiteral(WHEELWORD_PROGRAM_DIR));
 }
