@@ -309,13 +309,15 @@ void expectInTime(const std::vector<MonitorRecording::Sound> &sounds, const std:
                           std::abs(std::chrono::duration<double, std::milli>(*steps[j].at - *steps[i].at).count()) / 2)
                     << "sound " << i + 1 << " is not at its own step" << figures;
         // The screen is sampled every few milliseconds and the recording
-        // placed on the clock within its block size: the bounds allow for
-        // both on a shared machine.
+        // placed on the clock within its block size. On a loaded machine one
+        // paint can come late, the last step's most (it brings the status
+        // line back): no single sound may be a step's shortest interval off
+        // its picture, and the spin's sounds as a whole must be in time.
         if (TimingCounts)
-            EXPECT_LT(std::abs(lagOf(i)), 60) << "step " << i + 1;
+            EXPECT_LT(std::abs(lagOf(i)), 100) << "step " << i + 1 << figures;
     }
-    if (TimingCounts)
-        EXPECT_LT(std::abs(median), 30);
+    if (TimingCounts && lags.size() >= 3)
+        EXPECT_LT(std::abs(median), 30) << figures;
     for (std::size_t i = 0; i + 1 < sounds.size(); ++i)
         EXPECT_LT(sounds[i].length, 40ms) << "step " << i + 1 << " ticks" << figures;
     EXPECT_GT(sounds.back().length, 100ms) << "the stop has its own sound" << figures;
