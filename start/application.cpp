@@ -3,6 +3,7 @@
 #include "failureguard.h"
 #include "fullscreenkeys.h"
 #include "gameicon.h"
+#include "newwordkey.h"
 #include "scenescaler.h"
 #include "unit1.h"
 #include "wheelsounds.h"
@@ -43,6 +44,8 @@ try {
     else
         placement.emplace(edition.position, scene);
     form = std::make_unique<TForm1>(edition.position);
+    if (edition.asksWord)
+        new NewWordKey(*form);
     Form1 = form.get();
     FailureGuard::setBoxOwner(Form1);
     FailureGuard::run([&] { form->FormCreate(); });
