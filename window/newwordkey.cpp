@@ -33,6 +33,8 @@ void NewWordKey::ask()
     if (asking)
         return;
     asking = true;
+    // The stop's outcome is on the screen before the dialog opens over it.
+    form.repaint();
     const std::optional<Puzzle> word = WordDialog::ask(&form);
     asking = false;
     // The dialog is modal: no spin starts while it is open.
