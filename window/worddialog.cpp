@@ -78,7 +78,9 @@ void WordDialog::accept()
         return;
     }
     word = checked.puzzle();
-    // The word lives on in the board alone.
+    // The word lives on in the board alone; dots first, so that a screen
+    // reader is not told what the clearing took away.
+    line->setEchoMode(QLineEdit::Password);
     line->clear();
     QDialog::accept();
 }
