@@ -56,14 +56,8 @@ WindowPlacement::WindowPlacement(QSize scene) : centred(true), scene(scene), scr
 void WindowPlacement::choose(QMargins frame)
 {
     const QRect available = inScreenPixels(screen->availableGeometry(), *screen);
-    if (centred) {
-        // The scale does not hang on the place; the frame at that scale is
-        // then centred, and a frame too big for the area goes as ScreenFit says.
-        const double scale = ScreenFit::choose(scene, frame, desktopScale, available, available.topLeft()).scale;
-        const QSize size = ScreenFit::scaled(scene, scale).grownBy(frame);
-        designed = available.topLeft() + QPoint((available.width() - size.width()) / 2, (available.height() - size.height()) / 2);
-    }
-    fit = ScreenFit::choose(scene, frame, desktopScale, available, designed);
+    fit = centred ? ScreenFit::centred(scene, frame, desktopScale, available)
+                  : ScreenFit::choose(scene, frame, desktopScale, available, designed);
 }
 
 QPoint WindowPlacement::toLogical(QPoint pixels) const
