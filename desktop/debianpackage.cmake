@@ -12,7 +12,7 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "players keep points and turns themselves. The game speaks Russian."
   ""
   "Each of the five programs, wheelword1 to wheelword5, hides its own word and"
-  "has its own menu entry.")
+  "has its own menu entry; a sixth, wheelword, hides a word the host types in.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${WHEELWORD_MAINTAINER}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)

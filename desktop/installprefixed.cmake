@@ -1,4 +1,4 @@
-# Writes and installs the files that name installed folders: the five menu
+# Writes and installs the files that name installed folders: the six menu
 # entries (Exec= and Path=) and the manual page. It runs at install time, so
 # the folders are those of the prefix the game is installed under
 # (`cmake --install --prefix`, /usr in the package), not only the prefix it
@@ -26,8 +26,24 @@ set(stage "${WHEELWORD_STAGE_DIR}/${destination}")
 file(REMOVE_RECURSE "${stage}")
 
 set(entries)
+# Edition 0 is wheelword, which plays the host's own word; its entry's id is
+# the game's desktop name alone.
 foreach(EDITION IN LISTS WHEELWORD_EDITIONS)
-  set(entry "${stage}/applications/${WHEELWORD_APP_ID}${EDITION}.desktop")
+  if(EDITION EQUAL 0)
+    set(PROGRAM wheelword)
+    set(ENTRY_NAME "Wheelword: your own word")
+    set(ENTRY_NAME_RU "Барабан: своё слово")
+    set(ENTRY_COMMENT "Spin the wheel and uncover a word the host types in")
+    set(ENTRY_COMMENT_RU "Крутите барабан и откройте слово, которое загадал ведущий")
+    set(entry "${stage}/applications/${WHEELWORD_APP_ID}.desktop")
+  else()
+    set(PROGRAM wheelword${EDITION})
+    set(ENTRY_NAME "Wheelword, puzzle ${EDITION}")
+    set(ENTRY_NAME_RU "Барабан, загадка ${EDITION}")
+    set(ENTRY_COMMENT "Spin the wheel and uncover hidden word number ${EDITION}")
+    set(ENTRY_COMMENT_RU "Крутите барабан и откройте загаданное слово № ${EDITION}")
+    set(entry "${stage}/applications/${WHEELWORD_APP_ID}${EDITION}.desktop")
+  endif()
   configure_file("${WHEELWORD_SOURCE_DIR}/wheelword.desktop.in" "${entry}" @ONLY)
   list(APPEND entries "${entry}")
 endforeach()
@@ -39,6 +55,9 @@ configure_file("${WHEELWORD_SOURCE_DIR}/wheelword.6.in" "${stage}/man6/wheelword
 execute_process(COMMAND "${WHEELWORD_GZIP}" -9n "${stage}/man6/wheelword.6" COMMAND_ERROR_IS_FATAL ANY)
 set(pages "${stage}/man6/wheelword.6.gz")
 foreach(EDITION IN LISTS WHEELWORD_EDITIONS)
+  if(EDITION EQUAL 0)
+    continue()
+  endif()
   file(CREATE_LINK wheelword.6.gz "${stage}/man6/wheelword${EDITION}.6.gz" SYMBOLIC)
   list(APPEND pages "${stage}/man6/wheelword${EDITION}.6.gz")
 endforeach()

@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QGuiApplication>
 
+#include <X11/keysym.h>
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -60,12 +62,26 @@ QString installedIcon(const QString &name, int size)
     return destdir + QStringLiteral(WHEELWORD_ICON_THEME_DIR "/%1x%1/apps/%2.png").arg(size).arg(name);
 }
 
+// wheelword (0), then the five words.
+constexpr int editions[] = {0, 1, 2, 3, 4, 5};
+
 class InstalledGameOnX : public DisplayFixture {};
 
 } // namespace
 
-// Every menu entry names its game by number in English and Russian, and
-// neither its name nor its comment gives the hidden word away.
+// wheelword's entry says, in English and Russian, that the word is the host's.
+TEST(InstalledMenuEntries, OwnWordEntryNamesItsProgram)
+{
+    auto entry = readDesktopEntry(0);
+    ASSERT_FALSE(entry.empty()) << "no menu entry " << desktopEntryId(0).toStdString();
+    EXPECT_EQ(entry[QStringLiteral("Name")], QStringLiteral("Wheelword: your own word"));
+    EXPECT_EQ(entry[QStringLiteral("Name[ru]")], QStringLiteral("Барабан: своё слово"));
+    EXPECT_TRUE(entry[QStringLiteral("Exec")].endsWith(QStringLiteral("/wheelword")));
+    EXPECT_EQ(entry[QStringLiteral("StartupWMClass")], QStringLiteral("wheelword"));
+}
+
+// Every numbered menu entry names its game by number in English and
+// Russian, and neither its name nor its comment gives the hidden word away.
 TEST(InstalledMenuEntries, NameTheGameByNumberWithoutItsWord)
 {
     for (int edition = 1; edition <= Puzzle::EditionCount; ++edition) {
@@ -87,7 +103,7 @@ TEST(InstalledMenuEntries, NameTheGameByNumberWithoutItsWord)
 // round wheel on a transparent square.
 TEST(InstalledMenuEntries, IconIsInstalledInEverySize)
 {
-    for (int edition = 1; edition <= Puzzle::EditionCount; ++edition) {
+    for (int edition : editions) {
         const QString icon = readDesktopEntry(edition)[QStringLiteral("Icon")];
         ASSERT_FALSE(icon.isEmpty()) << "edition " << edition;
         for (int size : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
@@ -101,10 +117,11 @@ TEST(InstalledMenuEntries, IconIsInstalledInEverySize)
 }
 
 // Started from its menu entry, in the entry's folder, each program opens on
-// one of the installed sector pictures, and no error box comes up.
+// one of the installed sector pictures, and no error box comes up;
+// wheelword once the host has given it a word.
 TEST_F(InstalledGameOnX, EachMenuEntryOpensItsGameOnAnInstalledPicture)
 {
-    for (int edition = 1; edition <= Puzzle::EditionCount; ++edition) {
+    for (int edition : editions) {
         SCOPED_TRACE("edition " + std::to_string(edition));
         auto entry = readDesktopEntry(edition);
         const QString exec = entry[QStringLiteral("Exec")], path = entry[QStringLiteral("Path")];
@@ -116,6 +133,13 @@ TEST_F(InstalledGameOnX, EachMenuEntryOpensItsGameOnAnInstalledPicture)
 
         GameProcess game(program, display->name(), folder);
         const QString boxTitle = FailureGuard::titleFromFileName(QFileInfo(program).fileName());
+        if (edition == 0) {
+            // The dialog that asks for the word bears the program's title too.
+            ASSERT_TRUE(screen->waitForWindow(boxTitle, 20s).has_value()) << "no dialog for the word";
+            for (unsigned long keysym : {XK_Cyrillic_ka, XK_Cyrillic_o, XK_Cyrillic_te, XK_Return})
+                screen->pressKey(boxTitle, keysym);
+            ASSERT_TRUE(waitUntil([&] { return !screen->findWindow(boxTitle); }, 20s)) << "the word was not taken";
+        }
         ASSERT_TRUE(waitUntil([&] { return screen->findWindow(QStringLiteral("Form1")) || screen->findWindow(boxTitle); }, 20s));
         ASSERT_FALSE(screen->findWindow(boxTitle)) << "an error box came up";
         const auto client = screen->waitForWindow(QStringLiteral("Form1"), 20s);

@@ -180,7 +180,7 @@ void XScreen::tap(unsigned long keysym)
     XTestFakeKeyEvent(display, code, False, CurrentTime);
 }
 
-void XScreen::pressKey(const QString &windowTitle, unsigned long keysym)
+void XScreen::pressKey(const QString &windowTitle, unsigned long keysym, bool withControl)
 {
     // Focus given again to a window that has it goes out and comes back;
     // Qt drops a key that comes meanwhile.
@@ -193,6 +193,9 @@ void XScreen::pressKey(const QString &windowTitle, unsigned long keysym)
     // The keypad's digits are its keys' second level, reached with Num Lock.
     const bool numLock = stroke.shifted && IsKeypadKey(keysym);
     const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
+    const KeyCode control = XKeysymToKeycode(display, XK_Control_L);
+    if (withControl)
+        XTestFakeKeyEvent(display, control, True, CurrentTime);
     if (numLock)
         tap(XK_Num_Lock);
     else if (stroke.shifted)
@@ -203,6 +206,8 @@ void XScreen::pressKey(const QString &windowTitle, unsigned long keysym)
         tap(XK_Num_Lock);
     else if (stroke.shifted)
         XTestFakeKeyEvent(display, shift, False, CurrentTime);
+    if (withControl)
+        XTestFakeKeyEvent(display, control, False, CurrentTime);
     XSync(display, False);
 }
 

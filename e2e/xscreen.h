@@ -40,7 +40,8 @@ public:
     // shifted level with Shift held, a keypad digit with Num Lock on. A
     // keysym the keyboard lacks, such as XK_Cyrillic_o, is first given a
     // spare key, its capital on the key's shifted level, as a layout has it.
-    void pressKey(const QString &windowTitle, unsigned long keysym);
+    // withControl holds Ctrl down for it, as for Ctrl+N.
+    void pressKey(const QString &windowTitle, unsigned long keysym, bool withControl = false);
     // Asks the window with this title to close, as its title bar's close
     // button does (WM_DELETE_WINDOW); false when there is no such window.
     bool closeWindow(const QString &title);

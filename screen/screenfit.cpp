@@ -38,3 +38,13 @@ ScreenFit ScreenFit::choose(QSize client, QMargins frame, double desktopScale, c
     const int top = std::clamp(designed.y(), available.top(), available.bottom() + 1 - size.height());
     return {scale, QPoint(left, top)};
 }
+
+ScreenFit ScreenFit::centred(QSize client, QMargins frame, double desktopScale, const QRect &available)
+{
+    // The scale does not hang on the place.
+    const double scale = choose(client, frame, desktopScale, available, available.topLeft()).scale;
+    const QSize size = scaled(client, scale).grownBy(frame);
+    const QPoint middle = available.topLeft()
+        + QPoint((available.width() - size.width()) / 2, (available.height() - size.height()) / 2);
+    return choose(client, frame, desktopScale, available, middle);
+}

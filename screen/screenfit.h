@@ -21,6 +21,9 @@ struct ScreenFit {
     // client: the window's inside at scale 1; frame: the frame's margins in
     // the screen's pixels; available: the screen's free area.
     static ScreenFit choose(QSize client, QMargins frame, double desktopScale, const QRect &available, QPoint designed);
+    // The same scale, for a window with no designed place: its frame in the
+    // middle of the area, or at the area's top-left corner where it cannot fit.
+    static ScreenFit centred(QSize client, QMargins frame, double desktopScale, const QRect &available);
 
     // The window's inside at a scale, rounded as Qt rounds it.
     static QSize scaled(QSize client, double scale);

@@ -45,9 +45,19 @@ WindowPlacement::WindowPlacement(QPoint designed, QSize scene)
     choose(scaled(DesignedFrame, desktopScale));
 }
 
+WindowPlacement::WindowPlacement(QSize scene) : centred(true), scene(scene), screen(QGuiApplication::primaryScreen())
+{
+    if (!screen)
+        return;
+    desktopScale = screen->devicePixelRatio();
+    choose(scaled(DesignedFrame, desktopScale));
+}
+
 void WindowPlacement::choose(QMargins frame)
 {
-    fit = ScreenFit::choose(scene, frame, desktopScale, inScreenPixels(screen->availableGeometry(), *screen), designed);
+    const QRect available = inScreenPixels(screen->availableGeometry(), *screen);
+    fit = centred ? ScreenFit::centred(scene, frame, desktopScale, available)
+                  : ScreenFit::choose(scene, frame, desktopScale, available, designed);
 }
 
 QPoint WindowPlacement::toLogical(QPoint pixels) const

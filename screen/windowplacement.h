@@ -23,6 +23,9 @@ public:
     static constexpr QMargins DesignedFrame{4, 30, 4, 4};
 
     WindowPlacement(QPoint designed, QSize scene);
+    // A window with no designed place: centred on the primary screen's free
+    // area, at the scale ScreenFit chooses.
+    explicit WindowPlacement(QSize scene);
 
     // Before the window is shown: its size, its smallest size and its
     // frame's place; at its first showing, checks them against the frame.
@@ -38,6 +41,7 @@ private:
     QPoint toLogical(QPoint pixels) const;
 
     QPoint designed;
+    bool centred = false;
     QSize scene;
     QScreen *screen = nullptr;
     double desktopScale = 1;

@@ -3,11 +3,15 @@
 #include "failureguard.h"
 #include "fullscreenkeys.h"
 #include "gameicon.h"
+#include "newwordkey.h"
 #include "scenescaler.h"
 #include "unit1.h"
 #include "wheelsounds.h"
 #include "windowfonts.h"
 #include "windowplacement.h"
+#include "worddialog.h"
+
+#include <optional>
 
 Application::Application(int &argc, char **argv) : orderlyEnd(argc, argv), platformChoice(argc, argv), app(argc, argv)
 {
@@ -24,14 +28,28 @@ int Application::run(const Edition &edition)
 try {
     QApplication::setWindowIcon(gameIcon());
     QGuiApplication::setDesktopFileName(desktopEntryId(edition.number));
-    puzzleBoard = PuzzleBoard(Puzzle::edition(edition.number));
+    if (edition.asksWord) {
+        // Cancel ends the program before it shows anything else.
+        const std::optional<Puzzle> word = WordDialog::ask(nullptr);
+        if (!word)
+            return 0;
+        puzzleBoard = PuzzleBoard(*word);
+    } else {
+        puzzleBoard = PuzzleBoard(Puzzle::edition(edition.number));
+    }
     const QSize scene(TForm1::ClientWidth, TForm1::ClientHeight);
-    WindowPlacement placement(edition.position, scene);
+    std::optional<WindowPlacement> placement;
+    if (edition.asksWord)
+        placement.emplace(scene);
+    else
+        placement.emplace(edition.position, scene);
     form = std::make_unique<TForm1>(edition.position);
+    if (edition.asksWord)
+        new NewWordKey(*form);
     Form1 = form.get();
     FailureGuard::setBoxOwner(Form1);
     FailureGuard::run([&] { form->FormCreate(); });
-    placement.place(*form);
+    placement->place(*form);
     // The scene fills the window at whatever size it is given.
     new SceneScaler(*form, scene, [target = form.get()](const SceneFit &fit) { target->layOutScene(fit.scale, fit.origin); });
     new FullScreenKeys(*form);

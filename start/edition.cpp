@@ -11,3 +11,8 @@ Edition Edition::designed(int number)
         throw std::out_of_range("edition " + std::to_string(number) + " is outside 1 to 5");
     return {number, positions[number - 1]};
 }
+
+Edition Edition::ownWord()
+{
+    return {0, QPoint(), true};
+}

@@ -12,5 +12,7 @@ QIcon gameIcon()
 
 QString desktopEntryId(int edition)
 {
+    if (edition == 0)
+        return QStringLiteral(WHEELWORD_APP_ID);
     return QStringLiteral(WHEELWORD_APP_ID "%1").arg(edition);
 }

@@ -6,5 +6,5 @@
 QIcon gameIcon();
 
 // The id of the program's desktop entry, without ".desktop": the game's
-// desktop name followed by the edition's number.
+// desktop name followed by the edition's number, or alone for edition 0.
 QString desktopEntryId(int edition);

@@ -150,7 +150,10 @@ void TForm1::createTimer()
     // A step whose picture fails stops the spin with the status line still
     // hidden: its message over the previous sector would read as the outcome.
     connect(Timer1, &IntervalTimer::timeout, this,
-            [this] { FailureGuard::run([this] { Timer1Timer(); }, [this] { Timer1->setEnabled(false); }); });
+            [this] { FailureGuard::run([this] { Timer1Timer(); }, [this] {
+                Timer1->setEnabled(false);
+                emit spinStopped();
+            }); });
 }
 
 QRect TForm1::placed(const QRect &designed) const
@@ -180,13 +183,41 @@ void TForm1::layOutScene(qreal scale, QPoint origin)
     Label1->setFont(scaledFont(windowFont("Arial", StatusFontSize, true, true)));
     Label1->move(placed(QRect(StatusTopLeft, QSize(1, 1))).topLeft());
     setStatusText(Label1->text());
+    layOutCells();
+    BitBtn1->setGeometry(placed(ButtonRect));
+    BitBtn1->setFont(scaledFont(windowFont("MS Sans Serif", ButtonFontSize, true)));
+}
+
+void TForm1::layOutCells()
+{
     for (int n = 1; n <= MaxCells; ++n)
         if (QLabel *cell = cells[n - 1]) {
             cell->setGeometry(placed(cellRect(n)));
             cell->setFont(scaledFont(windowFont("MS Sans Serif", CellFontSize, false)));
         }
-    BitBtn1->setGeometry(placed(ButtonRect));
-    BitBtn1->setFont(scaledFont(windowFont("MS Sans Serif", ButtonFontSize, true)));
+}
+
+bool TForm1::spinning() const
+{
+    return Timer1->isEnabled();
+}
+
+void TForm1::setWord(const Puzzle &puzzle)
+{
+    for (QLabel *&cell : cells) {
+        delete cell;
+        cell = nullptr;
+    }
+    puzzleBoard = PuzzleBoard(puzzle);
+    createCells(puzzleBoard.size());
+    layOutCells();
+    for (QLabel *cell : cells)
+        if (cell) {
+            // Under the button, as the cells of the first word stand.
+            cell->stackUnder(BitBtn1);
+            cell->show();
+        }
+    announcer->announce(QStringLiteral("Новое слово из %1 букв").arg(puzzleBoard.size()));
 }
 
 void TForm1::FormCreate()
@@ -217,6 +248,7 @@ void TForm1::stopSpin()
     Timer1->setEnabled(false);
     Label1->show();
     announcer->announce(Label1->text());
+    emit spinStopped();
 }
 
 void TForm1::revealCell(int n)

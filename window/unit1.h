@@ -68,6 +68,15 @@ public:
     // failure guard. Keys and screen readers open cells through here too.
     void pressCell(int n);
 
+    bool spinning() const;
+    // Hides another word: puzzleBoard holds it, every cell covered, the
+    // wheel left where it stands. Not during a spin.
+    void setWord(const Puzzle &puzzle);
+
+signals:
+    // The spin has ended, on its last step or on a failure.
+    void spinStopped();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     // Keys the button leaves alone: a digit or a letter opens its cell.
@@ -81,6 +90,7 @@ private:
     void createImage();
     void createStatusLine();
     void createCells(int count);
+    void layOutCells();
     void createButton();
     void createTimer();
 

@@ -66,3 +66,27 @@ TEST(ScreenFit, CountsTheFrameToThePixel)
     EXPECT_DOUBLE_EQ(ScreenFit::choose(client, openbox, 1.5, exact.adjusted(0, 0, 0, -1), {}).scale, 1.25);
     EXPECT_DOUBLE_EQ(ScreenFit::choose(client, openbox, 1.5, exact.adjusted(0, 0, -1, 0), {}).scale, 1.25);
 }
+
+// With no designed place the frame stands in the middle of the free area,
+// at the scale a designed window gets; too big for the area, it goes to the
+// area's top-left corner.
+TEST(ScreenFit, CentresAWindowWithNoDesignedPlace)
+{
+    const std::vector<FitCase> cases = {
+        // 974 x 742 outside: (1920 - 974) / 2, (1080 - 742) / 2.
+        {"1920x1080 at 100 %", {0, 0, 1920, 1080}, 1.0, {}, 1.0, {473, 169}},
+        // A panel at the top: the middle of what it leaves.
+        {"1920x1080 at 100 %, 32 px panel", {0, 32, 1920, 1048}, 1.0, {}, 1.0, {473, 185}},
+        // 1217 x 922 outside at 1.25.
+        {"1920x1080 at 200 %", {0, 0, 1920, 1080}, 2.0, {}, 1.25, {351, 79}},
+        {"1366x768 at 100 %", {0, 0, 1366, 768}, 1.0, {}, 1.0, {196, 13}},
+        {"second screen at 1920, 0", {1920, 0, 1280, 1024}, 1.0, {}, 1.0, {2073, 141}},
+        {"800x600: no room", {0, 0, 800, 600}, 1.0, {}, 1.0, {0, 0}},
+    };
+    for (const FitCase &c : cases) {
+        SCOPED_TRACE(c.screen);
+        const ScreenFit fit = ScreenFit::centred(client, openbox, c.desktopScale, c.available);
+        EXPECT_EQ(fit.scale, c.scale);
+        EXPECT_EQ(fit.frameTopLeft, c.frameTopLeft);
+    }
+}

@@ -1,5 +1,6 @@
 #include "edition.h"
 
+#include "gameicon.h"
 #include "unit1.h"
 
 #include <gtest/gtest.h>
@@ -24,4 +25,15 @@ TEST(EditionWindow, OpensAtItsDesignedPosition)
     }
     EXPECT_THROW(Edition::designed(0), std::out_of_range);
     EXPECT_THROW(Edition::designed(6), std::out_of_range);
+}
+
+// The host's own word: no designed place, the game's desktop name alone.
+TEST(EditionWindow, OwnWordAsksAndHasNoNumber)
+{
+    const Edition own = Edition::ownWord();
+    EXPECT_TRUE(own.asksWord);
+    EXPECT_EQ(own.number, 0);
+    EXPECT_EQ(desktopEntryId(0), QStringLiteral(WHEELWORD_APP_ID));
+    EXPECT_EQ(desktopEntryId(3), QStringLiteral(WHEELWORD_APP_ID "3"));
+    EXPECT_FALSE(Edition::designed(1).asksWord);
 }
