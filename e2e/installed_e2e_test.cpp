@@ -147,10 +147,16 @@ TEST_F(InstalledGameOnX, EachMenuEntryOpensItsGameOnAnInstalledPicture)
         GameScreen window(*screen, *client);
         ASSERT_TRUE(window.waitForFirstPaint(10s));
 
-        const QImage shown = window.window();
+        // Where the dialog stood, the window is painted anew once the X
+        // server has told it so: the picture is judged when it is whole.
         int matching = 0;
-        for (const QImage &sector : sectors)
-            matching += GameScreen::differingPixels(shown, sector) == 0;
+        waitUntil([&] {
+            const QImage shown = window.window();
+            matching = 0;
+            for (const QImage &sector : sectors)
+                matching += GameScreen::differingPixels(shown, sector) == 0;
+            return matching == 1;
+        }, 10s);
         EXPECT_EQ(matching, 1) << "the window opens on one installed sector picture";
         EXPECT_FALSE(screen->findWindow(boxTitle)) << "an error box came up";
     }
