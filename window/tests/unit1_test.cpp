@@ -491,3 +491,20 @@ TEST_F(GameWindow, SceneAtAnyScale)
     EXPECT_EQ(form->Label1->size(), designedStatus);
     EXPECT_EQ(form->BitBtn1->font().pixelSize(), 32);
 }
+
+// At a fractional scale, full screen on 1920 × 1080, each control's corners
+// land on the pixels nearest their scaled places: the picture fills the
+// 1456 × 1080 scene as drawn, and no control is a pixel off its place.
+TEST_F(GameWindow, SceneAtAFractionalScaleRoundsToTheNearestPixel)
+{
+    open(1);
+    form->resize(1920, 1080);
+    form->layOutScene(1080.0 / 721, QPoint(232, 0));
+    EXPECT_EQ(form->Image1->geometry(), QRect(232, 0, 1456, 1080));
+    EXPECT_EQ(form->cells[0]->geometry(), QRect(352, 132, 97, 121));
+    EXPECT_EQ(form->cells[9]->geometry(), QRect(1322, 132, 98, 121));
+    EXPECT_EQ(form->BitBtn1->geometry(), QRect(627, 935, 433, 61));
+    EXPECT_EQ(form->Label1->pos(), QPoint(244, 312));
+    EXPECT_EQ(form->Label1->font().pixelSize(), 96);
+    EXPECT_EQ(form->BitBtn1->font().pixelSize(), 48);
+}
