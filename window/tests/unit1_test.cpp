@@ -508,3 +508,23 @@ TEST_F(GameWindow, SceneAtAFractionalScaleRoundsToTheNearestPixel)
     EXPECT_EQ(form->Label1->font().pixelSize(), 96);
     EXPECT_EQ(form->BitBtn1->font().pixelSize(), 48);
 }
+
+// A cell opens when the left button goes up over it, up to its last pixel;
+// a press dragged off the cell and let go beside it opens nothing.
+TEST_F(GameWindow, ACellOpensOnlyWhenTheButtonGoesUpOverIt)
+{
+    open(2);
+    QLabel *k = cell(5);
+    const int middle = k->height() / 2;
+    for (const QPoint off : {QPoint(-1, middle), QPoint(k->width(), middle), QPoint(3, -1), QPoint(3, k->height())}) {
+        QTest::mousePress(k, Qt::LeftButton, {}, QPoint(3, middle));
+        QTest::mouseRelease(k, Qt::LeftButton, {}, off);
+        EXPECT_EQ(k->text(), "?") << "released at " << off.x() << "," << off.y();
+    }
+    EXPECT_EQ(cell(7)->text(), "?");
+
+    QTest::mousePress(k, Qt::LeftButton, {}, QPoint(3, middle));
+    QTest::mouseRelease(k, Qt::LeftButton, {}, QPoint(k->width() - 1, k->height() - 1));
+    EXPECT_EQ(k->text(), "К");
+    EXPECT_EQ(cell(7)->text(), "К");
+}
