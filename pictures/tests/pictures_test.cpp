@@ -336,6 +336,19 @@ TEST_F(PictureFolder, PixelCapAllowsItsOwnSize)
     EXPECT_TRUE(progressive.isProgressive());
 }
 
+// The file size cap is inclusive: a picture file of exactly MaxBytes, its
+// JPEG data followed by padding, is read whole and shown.
+TEST_F(PictureFolder, FileSizeCapAllowsItsOwnSize)
+{
+    const QByteArray good = encode(pattern(64, 48));
+    const std::string path = write("padded.jpg", good);
+    ASSERT_EQ(::truncate(path.c_str(), PictureFile::MaxBytes), 0);
+    EXPECT_EQ(PictureFile::read(path).size(), PictureFile::MaxBytes);
+    control.showPicture(path);
+    expectShows(reference(good), "the padded file");
+    EXPECT_EQ(control.picture()->drawError(), std::nullopt);
+}
+
 // A picture larger than the control is cut off at the control's edges: the
 // header facts are those of the whole file, and the control shows libjpeg's
 // own pixels of its top-left part.

@@ -491,3 +491,40 @@ TEST_F(GameWindow, SceneAtAnyScale)
     EXPECT_EQ(form->Label1->size(), designedStatus);
     EXPECT_EQ(form->BitBtn1->font().pixelSize(), 32);
 }
+
+// At a fractional scale, full screen on 1920 × 1080, each control's corners
+// land on the pixels nearest their scaled places: the picture fills the
+// 1456 × 1080 scene as drawn, and no control is a pixel off its place.
+TEST_F(GameWindow, SceneAtAFractionalScaleRoundsToTheNearestPixel)
+{
+    open(1);
+    form->resize(1920, 1080);
+    form->layOutScene(1080.0 / 721, QPoint(232, 0));
+    EXPECT_EQ(form->Image1->geometry(), QRect(232, 0, 1456, 1080));
+    EXPECT_EQ(form->cells[0]->geometry(), QRect(352, 132, 97, 121));
+    EXPECT_EQ(form->cells[9]->geometry(), QRect(1322, 132, 98, 121));
+    EXPECT_EQ(form->BitBtn1->geometry(), QRect(627, 935, 433, 61));
+    EXPECT_EQ(form->Label1->pos(), QPoint(244, 312));
+    EXPECT_EQ(form->Label1->font().pixelSize(), 96);
+    EXPECT_EQ(form->BitBtn1->font().pixelSize(), 48);
+}
+
+// A cell opens when the left button goes up over it, up to its last pixel;
+// a press dragged off the cell and let go beside it opens nothing.
+TEST_F(GameWindow, ACellOpensOnlyWhenTheButtonGoesUpOverIt)
+{
+    open(2);
+    QLabel *k = cell(5);
+    const int middle = k->height() / 2;
+    for (const QPoint off : {QPoint(-1, middle), QPoint(k->width(), middle), QPoint(3, -1), QPoint(3, k->height())}) {
+        QTest::mousePress(k, Qt::LeftButton, {}, QPoint(3, middle));
+        QTest::mouseRelease(k, Qt::LeftButton, {}, off);
+        EXPECT_EQ(k->text(), "?") << "released at " << off.x() << "," << off.y();
+    }
+    EXPECT_EQ(cell(7)->text(), "?");
+
+    QTest::mousePress(k, Qt::LeftButton, {}, QPoint(3, middle));
+    QTest::mouseRelease(k, Qt::LeftButton, {}, QPoint(k->width() - 1, k->height() - 1));
+    EXPECT_EQ(k->text(), "К");
+    EXPECT_EQ(cell(7)->text(), "К");
+}
