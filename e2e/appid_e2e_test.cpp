@@ -1,12 +1,12 @@
 // End to end: the name a Wayland desktop knows each program by, its
 // xdg_toplevel's app_id, read from libwayland's own account of the messages
 // on weston's headless back end.
+#include "waylandlog.h"
 #include "westoncompositor.h"
 #include "xscreen.h"
 
 #include <QGuiApplication>
 #include <QProcess>
-#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -34,17 +34,19 @@ TEST(AppIdOnWayland, EachProgramNamesItsMenuEntry)
         ASSERT_TRUE(game.waitForStarted(10000));
 
         // The app_id goes with the window's role, before its first frame.
-        static const QRegularExpression appId(QStringLiteral("xdg_toplevel@\\d+\\.set_app_id\\(\"([^\"]*)\"\\)"));
-        QString said;
-        QRegularExpressionMatch given;
+        QString said, given;
         const bool named = waitUntil([&] {
             // Without an event loop, QProcess reads its pipe only when asked to.
             game.waitForReadyRead(10);
             said += QString::fromLocal8Bit(game.readAllStandardError());
-            return (given = appId.match(said)).hasMatch();
+            for (const WaylandLog::Message &message : WaylandLog::read(said))
+                if (message.sent && message.object.startsWith(QLatin1String("xdg_toplevel@"))
+                    && message.name == QLatin1String("set_app_id") && message.arguments.size() == 1)
+                    given = message.arguments.front();
+            return !given.isEmpty();
         }, 20s);
         EXPECT_TRUE(named) << "no app_id given";
-        EXPECT_EQ(given.captured(1).toStdString(), "io.github.wheelword.wheelword" + std::to_string(edition));
+        EXPECT_EQ(given.toStdString(), "\"io.github.wheelword.wheelword" + std::to_string(edition) + "\"");
         EXPECT_EQ(game.state(), QProcess::Running);
         game.terminate();
         if (!game.waitForFinished(5000))
