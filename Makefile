@@ -16,8 +16,11 @@ SANITIZER_ENV = \
 
 # Everything the tests need on top of the game: the unit tests, the
 # end-to-end and package suites, the benchmarks and the fuzzer.
-TEST_OPTIONS = -DBUILD_TESTING=ON -DWHEELWORD_E2E_TESTS=ON -DWHEELWORD_PACKAGE_TESTS=ON \
-  -DWHEELWORD_BENCH=ON -DWHEELWORD_DEMO=ON
+TEST_OPTIONS = -DBUILD_TESTING=ON -DWHEELWORD_PACKAGE_TESTS=ON -DWHEELWORD_DEMO=ON
+
+# SANITIZE_E2E=OFF leaves the end-to-end tests (and the benchmarks, never
+# run there) out of the sanitizer suite, where CI is short of time.
+SANITIZE_E2E ?= ON
 
 # `make run` installs what the game needs; `make test` the test tools too.
 deps:
@@ -30,7 +33,8 @@ configure: deps
 	@test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DWHEELWORD_DEMO=ON
 
 test-configure: test-deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(TEST_OPTIONS) -DWHEELWORD_FUZZER=ON
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(TEST_OPTIONS) \
+	  -DWHEELWORD_E2E_TESTS=ON -DWHEELWORD_BENCH=ON -DWHEELWORD_FUZZER=ON
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -43,6 +47,7 @@ test: test-configure
 # AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: test-deps
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(TEST_OPTIONS) \
+	  -DWHEELWORD_E2E_TESTS=$(SANITIZE_E2E) -DWHEELWORD_BENCH=$(SANITIZE_E2E) \
 	  -DWHEELWORD_SANITIZE=ON -DWHEELWORD_FUZZER=OFF
 	$(SANITIZER_ENV) cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	$(SANITIZER_ENV) ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
