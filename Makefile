@@ -14,8 +14,9 @@ SANITIZER_ENV = \
   LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-# Everything the tests need on top of the game: the unit tests, the
-# end-to-end and package suites, the benchmarks and the fuzzer.
+# The suites every test build has: the unit tests, the package tests and
+# the screenshots; test-configure adds the end-to-end tests, the benchmarks
+# and the fuzzer.
 TEST_OPTIONS = -DBUILD_TESTING=ON -DWHEELWORD_PACKAGE_TESTS=ON -DWHEELWORD_DEMO=ON
 
 # SANITIZE_E2E=OFF leaves the end-to-end tests (and the benchmarks, never
@@ -73,7 +74,7 @@ bench: test-configure
 	$(BUILD)/bin/wheelword_xbench
 
 # The Debian package $(BUILD)/wheelword_<version>_<arch>.deb.
-package: test-configure
+package: build
 	cmake --build $(BUILD) --target package
 
 clean:

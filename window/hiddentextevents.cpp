@@ -17,16 +17,18 @@ QString stars(const QString &text)
 
 } // namespace
 
+// One handler for all that live at once: the first installs it, the last
+// puts back the one it stood in front of, in whatever order they go.
 HiddenTextEvents::HiddenTextEvents()
 {
-    previous = QAccessible::installUpdateHandler(&HiddenTextEvents::handle);
-    next = previous;
+    if (living++ == 0)
+        next = QAccessible::installUpdateHandler(&HiddenTextEvents::handle);
 }
 
 HiddenTextEvents::~HiddenTextEvents()
 {
-    QAccessible::installUpdateHandler(previous);
-    next = previous;
+    if (--living == 0)
+        QAccessible::installUpdateHandler(next);
 }
 
 void HiddenTextEvents::pass(QAccessibleEvent *event)

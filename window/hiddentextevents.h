@@ -19,5 +19,5 @@ private:
 
     // The handler this one stands in front of; none is the platform's own.
     static inline QAccessible::UpdateHandler next = nullptr;
-    QAccessible::UpdateHandler previous = nullptr;
+    static inline int living = 0;
 };

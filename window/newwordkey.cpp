@@ -3,6 +3,8 @@
 #include "unit1.h"
 #include "worddialog.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QKeySequence>
 #include <QShortcut>
 #include <QTimer>
@@ -32,6 +34,13 @@ void NewWordKey::ask()
 {
     if (asking)
         return;
+    // A box is open (the error of a spin that failed as it ended): the
+    // dialog waits for it, so that boxes never stack.
+    if (auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+        connect(box, &QDialog::finished, this, &NewWordKey::ask,
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+        return;
+    }
     asking = true;
     // The stop's outcome is on the screen before the dialog opens over it.
     form.repaint();

@@ -12,6 +12,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -59,6 +60,9 @@ protected:
                 return;
             poll->deleteLater();
             spinningWhenAsked = form->spinning();
+            boxOpenWhenAsked = false;
+            for (QWidget *window : QApplication::topLevelWidgets())
+                boxOpenWhenAsked |= qobject_cast<QMessageBox *>(window) && window->isVisible();
             auto *buttons = dialog->findChild<QDialogButtonBox *>();
             if (word.isEmpty()) {
                 buttons->button(QDialogButtonBox::Cancel)->click();
@@ -78,6 +82,7 @@ protected:
     std::unique_ptr<TForm1> form;
     bool answered = false;
     bool spinningWhenAsked = false;
+    bool boxOpenWhenAsked = false;
 };
 
 } // namespace
@@ -148,6 +153,26 @@ TEST_F(NewWord, WaitsForTheSpinToStop)
     EXPECT_FALSE(spinningWhenAsked);
     EXPECT_EQ(ticks, 11) << "the spin was cut short";
     EXPECT_EQ(form->Label1->text(), QStringLiteral("40"));
+    ASSERT_NE(cell(3), nullptr);
+    EXPECT_EQ(cell(4), nullptr);
+}
+
+// A box that is open when the dialog is due (the error of a spin that
+// failed as it stopped) is closed before the dialog opens over the window.
+TEST_F(NewWord, WaitsForAnOpenBoxToClose)
+{
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("wheelword1"), QStringLiteral("Ошибка."), QMessageBox::Ok,
+                    form.get());
+    // As a failing last step shows its box once the spin has stopped.
+    QObject::connect(form.get(), &TForm1::spinStopped, form.get(), [&] {
+        QTimer::singleShot(300, &box, &QMessageBox::accept);
+        box.exec();
+    });
+    form->BitBtn1->click();
+    answerNextDialog(QStringLiteral("кот"));
+    pressCtrlN();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 20000)) << "no dialog once the box closed";
+    EXPECT_FALSE(boxOpenWhenAsked) << "the dialog opened over the box";
     ASSERT_NE(cell(3), nullptr);
     EXPECT_EQ(cell(4), nullptr);
 }

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -215,5 +216,33 @@ TEST(WordDialogAccessibility, NeverReadsTheHiddenWord)
     dialog.findChild<QCheckBox *>(QStringLiteral("reveal"))->setChecked(true);
     AccessibleTextsHeard::heard().clear();
     typeInto(line, QStringLiteral("щ"));
+    EXPECT_TRUE(AccessibleTextsHeard::heard().contains(QStringLiteral("щ")));
+}
+
+// Two dialogs open at once and closed in the order they opened: the word
+// stays hidden while one is open, and once both are gone the events reach
+// the screen reader as they are.
+TEST(WordDialogAccessibility, TwoDialogsHideTheWordInAnyOrder)
+{
+    AccessibilityRecorder screenReader;
+    AccessibleTextsHeard::heard().clear();
+    AccessibleTextsHeard listening;
+    auto first = std::make_unique<WordDialog>();
+    auto second = std::make_unique<WordDialog>();
+    first.reset();
+    second->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(second.get()));
+    auto *line = second->findChild<QLineEdit *>(QStringLiteral("word"));
+    line->setFocus();
+    typeInto(line, QStringLiteral("щю"));
+    EXPECT_FALSE(AccessibleTextsHeard::heard().join(QString()).contains(QStringLiteral("щ")));
+    second.reset();
+
+    QLineEdit plain;
+    plain.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
+    plain.setFocus();
+    AccessibleTextsHeard::heard().clear();
+    typeInto(&plain, QStringLiteral("щ"));
     EXPECT_TRUE(AccessibleTextsHeard::heard().contains(QStringLiteral("щ")));
 }
