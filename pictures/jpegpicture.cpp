@@ -59,8 +59,7 @@ std::string JpegPicture::errorMessage(int messageCode)
 
 void JpegPicture::draw(QPainter &painter, QPoint topLeft)
 {
-    if (!decoded)
-        decode();
+    decode();
     const QRect shown = shownRect();
     if (shown.isEmpty())
         return;
@@ -72,8 +71,7 @@ void JpegPicture::draw(QPainter &painter, QPoint topLeft)
 
 void JpegPicture::drawScaled(QPainter &painter, qreal scale, const QRect &area)
 {
-    if (!decoded)
-        decode();
+    decode();
     const QRect part = coveredRect(scale) & area;
     if (part.isEmpty())
         return;
@@ -83,24 +81,18 @@ void JpegPicture::drawScaled(QPainter &painter, qreal scale, const QRect &area)
     }
     const QSize shown = shownRect().size();
     const qreal pixels = scale * painter.device()->devicePixelRatioF();
-    if (pixels != std::floor(pixels)) {
-        SmoothScale::draw(painter, bitmap, shown, scale, part);
-        return;
-    }
-    if (scale == 1) {
+    if (scale == 1 && pixels == std::floor(pixels)) {
         painter.drawImage(part.topLeft(), bitmap, part);
         return;
     }
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.setClipRect(part, Qt::IntersectClip);
-    painter.scale(scale, scale);
-    painter.drawImage(QPoint(0, 0), bitmap, QRect(QPoint(0, 0), shown));
-    painter.restore();
+    SmoothScale::draw(painter, bitmap, shown, scale, part,
+                      pixels == std::floor(pixels) ? SmoothScale::Sampling::Nearest : SmoothScale::Sampling::Blended);
 }
 
 void JpegPicture::decode()
 {
+    if (decoded)
+        return;
     decoded = true;
     const QRect shown = shownRect();
     if (data.isEmpty()) {

@@ -37,6 +37,8 @@ public:
     QSize size() const override { return {pictureWidth, pictureHeight}; }
     void draw(QPainter &painter, QPoint topLeft) override;
     void drawScaled(QPainter &painter, qreal scale, const QRect &area) override;
+    void decode() override;
+    const QImage &pixels() const override { return bitmap; }
     // From the first draw on: JWRN_JPEG_EOF (the data ended early),
     // JERR_BAD_PROGRESSION (over MaxScans or MaxScanWork), JERR_NO_BACKING_STORE
     // (over MaxDecoderMemory), JERR_INPUT_EMPTY, or another fatal code (the
@@ -46,8 +48,6 @@ public:
     static std::string errorMessage(int messageCode);
 
 private:
-    void decode();
-
     QByteArray data; // until the decode
     int pictureWidth = 0;
     int pictureHeight = 0;

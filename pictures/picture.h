@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+class QImage;
 class QPainter;
 
 // One picture as the picture control shows it: loaded from a file by
@@ -42,6 +43,14 @@ public:
     // coveredRect(scale) meets area: smooth where that is a fractional number
     // of the device's pixels, in whole blocks of them where it is whole.
     virtual void drawScaled(QPainter &painter, qreal scale, const QRect &area) = 0;
+
+    // Decodes what draws show, once: the first draw does it where nothing
+    // has before. It never throws.
+    virtual void decode() = 0;
+
+    // The decoded pixels of shownRect() (and perhaps a column more): null
+    // before the decode, or where there was no memory for them.
+    virtual const QImage &pixels() const = 0;
 
     // Set once a draw has found that the picture cannot be decoded, with the
     // message to show ("JPEG error #<n>").

@@ -1,13 +1,35 @@
 #include "picturecontrol.h"
 
+#include "changedarea.h"
 #include "pictureloader.h"
 
 #include <QPaintEvent>
 #include <QPainter>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace {
+
+// Two bitmaps live for the moment they are compared. Left to itself, glibc
+// raises its mmap threshold past a bitmap's size at the first one freed and
+// keeps every later one in the heap, where the pages of the one freed stay
+// resident and the heap's holes grow with each step.
+void returnBitmapsWhenFreed()
+{
+#ifdef __GLIBC__
+    static const bool fixed = mallopt(M_MMAP_THRESHOLD, 512 * 1024) == 1;
+    Q_UNUSED(fixed);
+#endif
+}
+
+} // namespace
+
 PictureControl::PictureControl(QWidget *parent)
     : QWidget(parent)
 {
+    returnBitmapsWhenFreed();
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -20,9 +42,34 @@ void PictureControl::showPicture(const std::string &path)
 
 void PictureControl::setPicture(std::unique_ptr<Picture> picture)
 {
-    current = std::move(picture);
+    next = std::move(picture);
+    if (changing)
+        return;
+    changing = true;
+    // Not here: the caller may change more before the window repaints.
+    QMetaObject::invokeMethod(this, [this] { update(takeNext()); }, Qt::QueuedConnection);
+}
+
+QRect PictureControl::takeNext()
+{
+    if (!changing)
+        return {};
+    changing = false;
+    if (next)
+        next->decode();
+    const QRect change = changeTo(next.get());
+    current = std::move(next);
     failureReported = false;
-    update();
+    return change;
+}
+
+QRect PictureControl::changeTo(const Picture *incoming) const
+{
+    // A broken picture is painted whole: its paint reports it.
+    if (!current || !incoming || incoming->shownRect() != current->shownRect() || incoming->drawError())
+        return rect();
+    const QRect pixels = ChangedArea::pixelsBetween(current->pixels(), incoming->pixels(), incoming->shownRect().size());
+    return ChangedArea::reach(pixels, sceneScale) & rect();
 }
 
 void PictureControl::setScale(qreal scale)
@@ -35,6 +82,11 @@ void PictureControl::setScale(qreal scale)
 
 void PictureControl::paintEvent(QPaintEvent *event)
 {
+    // A paint before the event loop got to the new picture, perhaps into a
+    // grab and not the screen: the screen gets what it changes next.
+    const QRect change = takeNext();
+    if (!change.isEmpty())
+        QMetaObject::invokeMethod(this, [this, change] { update(change); }, Qt::QueuedConnection);
     // Each pixel is painted once: the picture where it is, the background
     // only around it.
     QPainter painter(this);

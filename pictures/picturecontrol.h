@@ -9,7 +9,9 @@
 
 // The control that shows one picture at its top-left corner, drawn at the
 // scene's scale and cut off at its edges, over the window's background. It
-// owns the picture and frees the one it replaces.
+// owns the picture and frees the one it replaces. A new picture is decoded
+// once the caller's handler has returned, and only the pixels it changes
+// are painted again.
 class PictureControl : public QWidget
 {
     Q_OBJECT
@@ -18,12 +20,14 @@ public:
     explicit PictureControl(QWidget *parent = nullptr);
     ~PictureControl() override;
 
-    // Loads the file at path; only when that succeeds frees the old picture,
-    // takes the new one and schedules a repaint. Throws PictureError and keeps
-    // the old picture on failure.
+    // Loads the file at path; only when that succeeds takes the new picture,
+    // to be decoded and compared with the one on show from the event loop
+    // (or at the next paint, if that comes first). Throws PictureError and
+    // keeps the old picture on failure.
     void showPicture(const std::string &path);
     void setPicture(std::unique_ptr<Picture> picture);
-    const Picture *picture() const { return current.get(); }
+    // The picture last given, decoded or not.
+    const Picture *picture() const { return changing ? next.get() : current.get(); }
 
     // Each picture pixel becomes scale × scale of the control's (> 0,
     // default 1).
@@ -39,7 +43,16 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // Decodes the next picture and puts it on show in place of the one
+    // before; gives what that changes on the control, to be repainted.
+    QRect takeNext();
+    // The control's points that differ between the picture on show and
+    // incoming (decoded): all of it where they cannot be compared.
+    QRect changeTo(const Picture *incoming) const;
+
     std::unique_ptr<Picture> current;
+    std::unique_ptr<Picture> next;
+    bool changing = false; // next is to replace current
     bool failureReported = false;
     qreal sceneScale = 1;
 };

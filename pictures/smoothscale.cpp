@@ -53,7 +53,8 @@ PixmanImage wrap(const QImage &source, const QSize &part)
 
 } // namespace
 
-void SmoothScale::draw(QPainter &painter, const QImage &source, const QSize &part, double scale, const QRect &area)
+void SmoothScale::draw(QPainter &painter, const QImage &source, const QSize &part, double scale, const QRect &area,
+                       Sampling sampling)
 {
     if (source.isNull() || part.isEmpty() || part.width() > source.width() || part.height() > source.height()
         || area.isEmpty() || scale <= 0)
@@ -93,7 +94,8 @@ void SmoothScale::draw(QPainter &painter, const QImage &source, const QSize &par
     transform.matrix[0][2] = pixman_double_to_fixed(-(origin.x() - whole.x()) / pixels);
     transform.matrix[1][2] = pixman_double_to_fixed(-(origin.y() - whole.y()) / pixels);
     pixman_image_set_transform(scaled.get(), &transform);
-    pixman_image_set_filter(scaled.get(), PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    pixman_image_set_filter(scaled.get(), sampling == Sampling::Blended ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST,
+                            nullptr, 0);
     pixman_image_set_repeat(scaled.get(), PIXMAN_REPEAT_PAD);
 
     // Bands of whole rows, cut into columns only on a screen wider than a

@@ -193,14 +193,24 @@ TEST(PictureControlScale, ControlsOverThePictureLeaveNoSeam)
             if (covered)
                 for (int n = 0; n < 6; ++n)
                     new Cover(&window, QRect(origin + QPoint(5 + 27 * n, 11 + n % 2), QSize(17, 23 + 3 * n)));
+            const auto screen = [&window] {
+                return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+            };
+            // Its second pixel, clear of the covers, is the last picture's
+            // magenta or not.
+            const auto showsTheLast = [&] {
+                const QPointF second = (QPointF(origin) + QPointF(1.5, 1.5) * scale) * window.devicePixelRatioF();
+                const QRgb pixel = screen().pixel(second.toPoint());
+                return qRed(pixel) > 200 && qGreen(pixel) < 60 && qBlue(pixel) > 200;
+            };
             control->setPicture(std::make_unique<JpegPicture>(last));
             window.show();
             EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-            window.repaint();
+            EXPECT_TRUE(QTest::qWaitFor(showsTheLast));
             control->setPicture(std::make_unique<JpegPicture>(data));
-            window.repaint();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !showsTheLast(); }));
             ratio = window.devicePixelRatioF();
-            return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+            return screen();
         };
         const QImage alone = paint(false);
         const QImage cut = paint(true);
