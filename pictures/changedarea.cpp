@@ -1,33 +1,28 @@
 #include "changedarea.h"
 
-#include <QImage>
 #include <QRect>
-#include <QSize>
 
 #include <cmath>
 #include <cstring>
 
-QRect ChangedArea::pixelsBetween(const QImage &before, const QImage &after, const QSize &shown)
+QRect ChangedArea::between(const uchar *before, const uchar *after, std::size_t bytesPerLine, const QRect &rows,
+                           int bytesPerPixel)
 {
-    const QRect all(QPoint(0, 0), shown);
-    if (before.isNull() || after.isNull() || before.format() != after.format() || before.width() < shown.width()
-        || before.height() < shown.height() || after.width() < shown.width() || after.height() < shown.height())
-        return all;
-    const int bytes = after.depth() / 8;
-    const std::size_t rowBytes = std::size_t(shown.width()) * std::size_t(bytes);
+    const std::size_t pixel = std::size_t(bytesPerPixel);
+    const std::size_t used = std::size_t(rows.width()) * pixel;
     QRect changed;
-    for (int y = 0; y < shown.height(); ++y) {
-        const uchar *a = before.constScanLine(y);
-        const uchar *b = after.constScanLine(y);
-        if (std::memcmp(a, b, rowBytes) == 0)
+    for (int y = 0; y < rows.height(); ++y) {
+        const uchar *a = before + std::size_t(y) * bytesPerLine;
+        const uchar *b = after + std::size_t(y) * bytesPerLine;
+        if (std::memcmp(a, b, used) == 0)
             continue;
         int left = 0;
-        while (std::memcmp(a + left * bytes, b + left * bytes, std::size_t(bytes)) == 0)
+        while (std::memcmp(a + left * pixel, b + left * pixel, pixel) == 0)
             ++left;
-        int right = shown.width() - 1;
-        while (std::memcmp(a + right * bytes, b + right * bytes, std::size_t(bytes)) == 0)
+        int right = rows.width() - 1;
+        while (std::memcmp(a + right * pixel, b + right * pixel, pixel) == 0)
             --right;
-        changed |= QRect(QPoint(left, y), QPoint(right, y));
+        changed |= QRect(QPoint(rows.x() + left, rows.y() + y), QPoint(rows.x() + right, rows.y() + y));
     }
     return changed;
 }

@@ -2,18 +2,19 @@
 
 #include <QtGlobal>
 
-class QImage;
+#include <cstddef>
+
 class QRect;
-class QSize;
 
 // What a new picture changes on a control that shows the one before it, so
 // that a step of the wheel repaints the sector that turned and nothing else.
 namespace ChangedArea {
 
-// The smallest rectangle of the top-left `shown` pixels in which the two
-// bitmaps differ; empty where they are alike there. All of `shown` where
-// they cannot be compared (either null or smaller, formats apart).
-QRect pixelsBetween(const QImage &before, const QImage &after, const QSize &shown);
+// The smallest rectangle of `rows` (in which y counts from the first row
+// given) where before and after differ: two bitmaps' rows of bytesPerLine,
+// bytesPerPixel a pixel. Empty where they are alike.
+QRect between(const uchar *before, const uchar *after, std::size_t bytesPerLine, const QRect &rows,
+              int bytesPerPixel);
 
 // The control's points that change with the picture pixels `changed` when
 // it is drawn at scale: with the neighbours that the smooth scale blends

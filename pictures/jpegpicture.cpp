@@ -1,5 +1,6 @@
 #include "jpegpicture.h"
 
+#include "changedarea.h"
 #include "jpegsession.h"
 #include "pictureerror.h"
 #include "picturefile.h"
@@ -89,25 +90,34 @@ void JpegPicture::drawScaled(QPainter &painter, qreal scale, const QRect &area)
                       pixels == std::floor(pixels) ? SmoothScale::Sampling::Nearest : SmoothScale::Sampling::Blended);
 }
 
-void JpegPicture::decode()
+QRect JpegPicture::decodeOver(Picture &shown)
 {
-    if (decoded)
-        return;
-    decoded = true;
+    auto *jpeg = dynamic_cast<JpegPicture *>(&shown);
+    return decodeInto(jpeg ? std::move(jpeg->bitmap) : QImage());
+}
+
+QRect JpegPicture::decodeInto(QImage reused)
+{
     const QRect shown = shownRect();
+    if (decoded)
+        return shown;
+    decoded = true;
     if (data.isEmpty()) {
         error = errorMessage(JERR_INPUT_EMPTY);
-        return;
+        return shown;
     }
     // One column more than is shown when the picture has it: libjpeg
     // upsamples the last shown column from it, as in a decode of the whole.
     const int columns = std::min(pictureWidth, shown.width() + 1);
-    QImage image(columns, shown.height(), grayscale ? QImage::Format_Indexed8 : QImage::Format_RGB32);
+    const QImage::Format format = grayscale ? QImage::Format_Indexed8 : QImage::Format_RGB32;
+    const bool reusing = reused.size() == QSize(columns, shown.height()) && reused.format() == format;
+    QImage image = reusing ? std::move(reused) : QImage(columns, shown.height(), format);
+    reused = QImage(); // not held beside a new one
     if (image.isNull()) {
         error = errorMessage(JERR_OUT_OF_MEMORY);
-        return;
+        return shown;
     }
-    if (grayscale)
+    if (grayscale && !reusing)
         image.setColorTable(greyPalette());
     JpegSession::ShownRows rows {};
     rows.pixels = image.bits();
@@ -117,6 +127,14 @@ void JpegPicture::decode()
     rows.grayscale = grayscale;
     rows.columns = columns;
     rows.rows = shown.height();
+    QRect changed;
+    if (reusing)
+        rows.writeBand = [&](int first, int count, const unsigned char *band) {
+            uchar *into = image.scanLine(first);
+            changed |= ChangedArea::between(into, band, rows.bytesPerLine, QRect(0, first, shown.width(), count),
+                                            image.depth() / 8);
+            std::memcpy(into, band, std::size_t(count) * rows.bytesPerLine);
+        };
     const int code = JpegSession::decodeShownRows(bytes(data), static_cast<unsigned long>(data.size()), &rows);
     data = QByteArray(); // the bitmap is all later draws need
     if (code == 0 && rows.dataEndedEarly)
@@ -132,4 +150,5 @@ void JpegPicture::decode()
         }
     }
     bitmap = std::move(image);
+    return reusing && !error ? changed : shown;
 }

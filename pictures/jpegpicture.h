@@ -37,8 +37,8 @@ public:
     QSize size() const override { return {pictureWidth, pictureHeight}; }
     void draw(QPainter &painter, QPoint topLeft) override;
     void drawScaled(QPainter &painter, qreal scale, const QRect &area) override;
-    void decode() override;
-    const QImage &pixels() const override { return bitmap; }
+    void decode() override { decodeInto(QImage()); }
+    QRect decodeOver(Picture &shown) override;
     // From the first draw on: JWRN_JPEG_EOF (the data ended early),
     // JERR_BAD_PROGRESSION (over MaxScans or MaxScanWork), JERR_NO_BACKING_STORE
     // (over MaxDecoderMemory), JERR_INPUT_EMPTY, or another fatal code (the
@@ -48,6 +48,11 @@ public:
     static std::string errorMessage(int messageCode);
 
 private:
+    // Decodes into reused where it fits the shown part, comparing each row
+    // as it is overwritten; into a new bitmap otherwise. What changed, as
+    // decodeOver() gives it.
+    QRect decodeInto(QImage reused);
+
     QByteArray data; // until the decode
     int pictureWidth = 0;
     int pictureHeight = 0;

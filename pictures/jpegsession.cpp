@@ -104,17 +104,25 @@ void decode(j_decompress_ptr cinfo, ScanLimit *limit, const unsigned char *data,
     if (left != 0 || int(cinfo->output_width) != shown->columns
         || std::size_t(cinfo->output_width) * std::size_t(cinfo->output_components) > shown->bytesPerLine)
         ERREXIT(cinfo, JERR_BAD_CROP_SPEC);
+    // libjpeg's own memory, freed with the decompressor even on a failure.
+    unsigned char *buffer = nullptr;
+    if (shown->writeBand)
+        buffer = static_cast<unsigned char *>(
+            (*cinfo->mem->alloc_large)(j_common_ptr(cinfo), JPOOL_IMAGE, ShownRows::Band * shown->bytesPerLine));
     // Rows past the last shown one are never read.
     while (int(cinfo->output_scanline) < shown->rows) {
-        enum { Band = 16 };
-        JSAMPROW band[Band];
+        JSAMPROW band[ShownRows::Band];
         const int first = int(cinfo->output_scanline);
-        const int count = std::min(int(Band), shown->rows - first);
+        const int count = std::min(int(ShownRows::Band), shown->rows - first);
         for (int i = 0; i < count; ++i)
-            band[i] = shown->pixels + std::size_t(first + i) * shown->bytesPerLine;
+            band[i] = buffer ? buffer + std::size_t(i) * shown->bytesPerLine
+                             : shown->pixels + std::size_t(first + i) * shown->bytesPerLine;
         // Data in memory never suspends; should a call give no row, stop.
-        if (jpeg_read_scanlines(cinfo, band, JDIMENSION(count)) == 0)
+        const int done = int(jpeg_read_scanlines(cinfo, band, JDIMENSION(count)));
+        if (done == 0)
             ERREXIT(cinfo, JERR_CANT_SUSPEND);
+        if (buffer)
+            shown->writeBand(first, done, buffer);
         shown->rowsDone = int(cinfo->output_scanline);
     }
 }

@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 
-class QImage;
 class QPainter;
 
 // One picture as the picture control shows it: loaded from a file by
@@ -48,9 +47,12 @@ public:
     // has before. It never throws.
     virtual void decode() = 0;
 
-    // The decoded pixels of shownRect() (and perhaps a column more): null
-    // before the decode, or where there was no memory for them.
-    virtual const QImage &pixels() const = 0;
+    // As decode(), into the bitmap of `shown` where it has one of the same
+    // size and kind, which it takes: no more than that bitmap and a band of
+    // rows are held at once. Gives the rectangle of shownRect() in which the
+    // two differ; all of it where they could not be compared, or the decode
+    // failed.
+    virtual QRect decodeOver(Picture &shown) = 0;
 
     // Set once a draw has found that the picture cannot be decoded, with the
     // message to show ("JPEG error #<n>").

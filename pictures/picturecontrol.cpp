@@ -6,30 +6,9 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
-namespace {
-
-// Two bitmaps live for the moment they are compared. Left to itself, glibc
-// raises its mmap threshold past a bitmap's size at the first one freed and
-// keeps every later one in the heap, where the pages of the one freed stay
-// resident and the heap's holes grow with each step.
-void returnBitmapsWhenFreed()
-{
-#ifdef __GLIBC__
-    static const bool fixed = mallopt(M_MMAP_THRESHOLD, 512 * 1024) == 1;
-    Q_UNUSED(fixed);
-#endif
-}
-
-} // namespace
-
 PictureControl::PictureControl(QWidget *parent)
     : QWidget(parent)
 {
-    returnBitmapsWhenFreed();
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -55,21 +34,18 @@ QRect PictureControl::takeNext()
     if (!changing)
         return {};
     changing = false;
-    if (next)
+    QRect change = rect();
+    if (next && current && next->shownRect() == current->shownRect()) {
+        const QRect pixels = next->decodeOver(*current);
+        // A broken picture is painted whole: its paint reports it.
+        if (!next->drawError())
+            change = ChangedArea::reach(pixels, sceneScale) & rect();
+    } else if (next) {
         next->decode();
-    const QRect change = changeTo(next.get());
+    }
     current = std::move(next);
     failureReported = false;
     return change;
-}
-
-QRect PictureControl::changeTo(const Picture *incoming) const
-{
-    // A broken picture is painted whole: its paint reports it.
-    if (!current || !incoming || incoming->shownRect() != current->shownRect() || incoming->drawError())
-        return rect();
-    const QRect pixels = ChangedArea::pixelsBetween(current->pixels(), incoming->pixels(), incoming->shownRect().size());
-    return ChangedArea::reach(pixels, sceneScale) & rect();
 }
 
 void PictureControl::setScale(qreal scale)

@@ -46,9 +46,6 @@ private:
     // Decodes the next picture and puts it on show in place of the one
     // before; gives what that changes on the control, to be repainted.
     QRect takeNext();
-    // The control's points that differ between the picture on show and
-    // incoming (decoded): all of it where they cannot be compared.
-    QRect changeTo(const Picture *incoming) const;
 
     std::unique_ptr<Picture> current;
     std::unique_ptr<Picture> next;
