@@ -5,7 +5,7 @@
 // The optional third folder receives PNG copies for looking at.
 
 #include "jpegwriter.h"
-#include "wheelface.h"
+#include "wheelorder.h"
 #include "wheelpainter.h"
 
 #include <QDir>
@@ -85,8 +85,9 @@ int main(int argc, char *argv[])
     if (!save(painter.paintBoard(), boardPath, pngFolder))
         return 1;
     for (int position = 0; position < WheelPainter::SectorCount; ++position) {
-        const QString name = QString::fromLatin1(wheelFaces[position].fileName) + ".jpg";
-        if (!save(painter.paintSector(position), sectorFolder.filePath(name), pngFolder))
+        const std::string_view file = wheelOrder[position].fileName();
+        const QString path = sectorFolder.filePath(QString::fromUtf8(file.data(), qsizetype(file.size())));
+        if (!save(painter.paintSector(position), path, pngFolder))
             return 1;
     }
     return 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cellrow.h"
+
 #include <QRect>
 
 class QPainter;
@@ -11,11 +13,10 @@ class QPainter;
 class TileRowPainter
 {
 public:
-    // Where the window puts its cells (pixels at scale 1).
-    enum { TileCount = 10, Left = 80, Top = 88, Pitch = 72, TileWidth = 65, TileHeight = 81 };
+    enum { TileCount = CellRow::Count };
 
     // The place of cell 1 <= n <= TileCount.
-    static constexpr QRect cellRect(int n) { return {Left + Pitch * (n - 1), Top, TileWidth, TileHeight}; }
+    static constexpr QRect cellRect(int n) { return {CellRow::left(n), CellRow::Top, CellRow::Width, CellRow::Height}; }
 
     void paint(QPainter &painter) const;
 

@@ -1,7 +1,7 @@
 #include "wheelpainter.h"
 
 #include "tilerowpainter.h"
-#include "wheelface.h"
+#include "wheelorder.h"
 
 #include <QConicalGradient>
 #include <QFont>
@@ -22,7 +22,7 @@ constexpr double LabelRadius = 0.65;
 const QColor Gold(0xe8, 0xc0, 0x5a);
 const QColor DarkGold(0x7a, 0x52, 0x14);
 
-QColor faceColour(const WheelFace &face) { return QColor(QRgb(face.colour)); }
+QColor faceColour(const WheelSector &sector) { return QColor(QRgb(sector.colour)); }
 
 // The hub's gold cap with its blue jewel, centred at top.
 void paintHubCap(QPainter &painter, QPointF top, double rx, double ry)
@@ -175,7 +175,7 @@ void WheelPainter::paintFace(QPainter &painter, int position, const QTransform &
         sector.moveTo(0, 0);
         sector.arcTo(bounds, sectorAngle(index, position) - SectorDegrees / 2, SectorDegrees);
         sector.closeSubpath();
-        const QColor colour = faceColour(wheelFaces[index]);
+        const QColor colour = faceColour(wheelOrder[index]);
         QRadialGradient paint(0, 0, radius);
         paint.setColorAt(0.0, colour.darker(190));
         paint.setColorAt(0.55, colour.darker(115));
@@ -273,8 +273,8 @@ void WheelPainter::paintLabels(QPainter &painter, int position) const
     QFont font(QStringLiteral("Liberation Sans"));
     font.setBold(true);
     for (int index = 0; index < SectorCount; ++index) {
-        const WheelFace &face = wheelFaces[index];
-        const QString label = QString::fromUtf8(face.label);
+        const WheelSector &face = wheelOrder[index];
+        const QString label = QString::fromUtf8(face.label.data(), qsizetype(face.label.size()));
         const double degrees = sectorAngle(index, position);
         const QPointF centre = project(LabelRadius, degrees);
         // Nearer sectors are printed larger, as the camera sees them, and the

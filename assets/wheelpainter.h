@@ -1,5 +1,7 @@
 #pragma once
 
+#include "wheelorder.h"
+
 #include <QImage>
 #include <QPointF>
 #include <QTransform>
@@ -13,7 +15,7 @@ class WheelPainter
 {
 public:
     enum { Width = 960, Height = 720 };
-    static constexpr int SectorCount = 16;
+    static constexpr int SectorCount = int(wheelOrder.size());
 
     static constexpr double SectorDegrees = 360.0 / SectorCount;
     static constexpr double CentreX = 640, CentreY = 458;

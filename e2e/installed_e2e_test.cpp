@@ -1,13 +1,13 @@
 // The installed game as a desktop sees it: installed into a scratch folder
 // (DESTDIR), each menu entry started the way a menu starts it.
 #include "displayfixture.h"
+#include "edition.h"
 #include "failureguard.h"
 #include "gameicon.h"
 #include "gameprocess.h"
 #include "gamescreen.h"
 #include "picture.h"
 #include "pictureloader.h"
-#include "puzzle.h"
 #include "virtualdisplay.h"
 #include "xscreen.h"
 
@@ -84,12 +84,12 @@ TEST(InstalledMenuEntries, OwnWordEntryNamesItsProgram)
 // Russian, and neither its name nor its comment gives the hidden word away.
 TEST(InstalledMenuEntries, NameTheGameByNumberWithoutItsWord)
 {
-    for (int edition = 1; edition <= Puzzle::EditionCount; ++edition) {
+    for (int edition = 1; edition <= Edition::DesignedCount; ++edition) {
         SCOPED_TRACE("edition " + std::to_string(edition));
         const auto entry = readDesktopEntry(edition);
         ASSERT_FALSE(entry.empty()) << "no menu entry " << desktopEntryId(edition).toStdString();
         QString word;
-        for (const std::string &letter : Puzzle::edition(edition).letters)
+        for (const std::string &letter : Edition::designed(edition).puzzle.letters)
             word += QString::fromStdString(letter);
         for (const char *key : {"Name", "Name[ru]", "Comment", "Comment[ru]"}) {
             const QString text = entry.count(QString::fromLatin1(key)) ? entry.at(QString::fromLatin1(key)) : QString();

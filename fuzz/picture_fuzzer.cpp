@@ -20,8 +20,6 @@
 
 namespace {
 
-enum { ControlWidth = 972, ControlHeight = 721 };
-
 [[noreturn]] void finding(const char *what)
 {
     std::fprintf(stderr, "picture fuzzer: %s\n", what);
@@ -41,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t siz
     if (picture->size().width() < 0 || picture->size().height() < 0)
         finding("a picture of negative size");
 
-    static QImage control(ControlWidth, ControlHeight, QImage::Format_RGB32);
+    static QImage control(Picture::ShownSize, QImage::Format_RGB32);
     control.fill(Qt::black);
     QPainter painter(&control);
     picture->draw(painter, QPoint(0, 0));
@@ -50,6 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t siz
     // The paints after it, from the bitmap: as shown, and a part smooth at a
     // full screen's fractional scale.
     picture->draw(painter, QPoint(0, 0));
-    picture->drawScaled(painter, 2160.0 / 721, QRect(5, 3, 97, 61));
+    picture->drawScaled(painter, 2160.0 / Picture::ShownSize.height(), QRect(5, 3, 97, 61));
     return 0;
 }

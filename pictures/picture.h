@@ -14,7 +14,8 @@ class QPainter;
 class Picture
 {
 public:
-    // The most of a picture that is ever seen: the picture control's size.
+    // The most of a picture that is ever seen: the picture control's size,
+    // which is the whole scene as designed.
     // A picture larger than that is cut off at its right and bottom edges,
     // and only its top-left ShownSize pixels are decoded.
     static constexpr QSize ShownSize {972, 721};

@@ -35,15 +35,16 @@ try {
             return 0;
         puzzleBoard = PuzzleBoard(*word);
     } else {
-        puzzleBoard = PuzzleBoard(Puzzle::edition(edition.number));
+        puzzleBoard = PuzzleBoard(edition.puzzle);
     }
     const QSize scene(TForm1::ClientWidth, TForm1::ClientHeight);
+    const QPoint designedPosition(edition.position.x, edition.position.y);
     std::optional<WindowPlacement> placement;
     if (edition.asksWord)
         placement.emplace(scene);
     else
-        placement.emplace(edition.position, scene);
-    form = std::make_unique<TForm1>(edition.position);
+        placement.emplace(designedPosition, scene);
+    form = std::make_unique<TForm1>(designedPosition);
     if (edition.asksWord)
         new NewWordKey(*form);
     Form1 = form.get();

@@ -6,6 +6,8 @@
 #include "announcer.h"
 #include "boardpicture.h"
 #include "cellkey.h"
+#include "cellrow.h"
+#include "edition.h"
 #include "intervaltimer.h"
 #include "picturecontrol.h"
 #include "spinbuttonkeys.h"
@@ -21,18 +23,15 @@
 
 TForm1 *Form1 = nullptr;
 WheelSpinner wheelSpinner;
-PuzzleBoard puzzleBoard{Puzzle::edition(1)};
+PuzzleBoard puzzleBoard{Edition::designed(1).puzzle};
 
 namespace {
-
-constexpr int cellLeft(int n) { return 80 + 72 * (n - 1); }
-enum { CellTop = 88, CellWidth = 65, CellHeight = 81 };
 
 // Where the controls stand and the font sizes, as designed at scale 1.
 constexpr QRect ImageRect(0, 0, TForm1::ClientWidth, TForm1::ClientHeight);
 constexpr QPoint StatusTopLeft(8, 208);
 constexpr QRect ButtonRect(264, 624, 289, 41);
-constexpr QRect cellRect(int n) { return {cellLeft(n), CellTop, CellWidth, CellHeight}; }
+constexpr QRect cellRect(int n) { return {CellRow::left(n), CellRow::Top, CellRow::Width, CellRow::Height}; }
 enum { StatusFontSize = 64, CellFontSize = 64, ButtonFontSize = 32 };
 
 QFont windowFont(const char *family, int pixelSize, bool bold, bool italic = false)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cellrow.h"
+#include "picture.h"
 #include "puzzleboard.h"
 #include "wheelspinner.h"
 
@@ -26,8 +28,9 @@ class TForm1 : public QWidget {
     Q_OBJECT
 
 public:
-    // The scene: the designed inside of the window, everything on it.
-    enum { ClientWidth = 972, ClientHeight = 721, MaxCells = 10 };
+    // The scene: the designed inside of the window, everything on it. The
+    // wheel picture fills it, so it is as large as a picture is ever shown.
+    enum { ClientWidth = Picture::ShownSize.width(), ClientHeight = Picture::ShownSize.height(), MaxCells = CellRow::Count };
 
     // Lays the window out at its designed screen position, with a cell for
     // every letter of puzzleBoard; Image1 holds the built-in board picture.

@@ -1,5 +1,4 @@
 #include "jpegreading.h"
-#include "wheelface.h"
 #include "wheelorder.h"
 
 #include <QDir>
@@ -102,18 +101,24 @@ TEST(SectorPictures, EveryNameIsAWholeWindowColourBaselineJpeg)
 }
 
 // The game shows picture n while its status line gives sector n's message, so
-// the painted wheel must turn in the game's own order.
+// the painted wheel must turn in the game's own order: each sector's picture
+// is one of the painted files, and its printed number is its message.
 TEST(SectorPictures, PaintedOrderIsTheGamesWheelOrder)
 {
-    ASSERT_EQ(wheelFaces.size(), wheelOrder.size());
-    for (std::size_t position = 0; position < wheelOrder.size(); ++position) {
-        SCOPED_TRACE(position);
-        const WheelFace &face = wheelFaces[position];
-        EXPECT_EQ("baraban/" + std::string(face.fileName) + ".jpg", wheelOrder[position].picture);
+    std::vector<std::string> named;
+    for (const WheelSector &sector : wheelOrder) {
+        SCOPED_TRACE(sector.picture);
+        named.emplace_back(sector.fileName());
         // Point sectors show their number as the message; 0 passes the turn.
-        if (std::isdigit(static_cast<unsigned char>(face.label[0])) && face.label[0] != '0')
-            EXPECT_EQ(std::string(face.label), wheelOrder[position].message);
+        if (std::isdigit(static_cast<unsigned char>(sector.label[0])) && sector.label[0] != '0')
+            EXPECT_EQ(sector.label, sector.message);
     }
+    std::vector<std::string> painted;
+    for (const char *name : sectorNames)
+        painted.push_back(std::string(name) + ".jpg");
+    std::sort(named.begin(), named.end());
+    std::sort(painted.begin(), painted.end());
+    EXPECT_EQ(named, painted);
 }
 
 // Each picture shows the wheel turned to another sector.

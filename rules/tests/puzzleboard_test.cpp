@@ -1,3 +1,4 @@
+#include "edition.h"
 #include "puzzleboard.h"
 
 #include <gtest/gtest.h>
@@ -19,20 +20,20 @@ std::string word(const PuzzleBoard &board)
 } // namespace
 
 // Each edition holds its word, all cells covered at the start.
-TEST(Puzzle, EditionsHoldTheirWords)
+TEST(Edition, EditionsHoldTheirWords)
 {
     const std::vector<std::string> words = {"ПЕЛАРГОНИЯ", "ЗИГОКАКТУС", "ХЛОРОФИТУМ", "БЕГОНИЯ", "САНСЕВЬЕРА"};
     for (int e = 1; e <= 5; ++e) {
-        PuzzleBoard board(Puzzle::edition(e));
+        PuzzleBoard board(Edition::designed(e).puzzle);
         EXPECT_EQ(board.size(), e == 4 ? 7 : 10) << "edition " << e;
         EXPECT_EQ(word(board), std::string(board.size(), '?')) << "edition " << e;
         std::string letters;
-        for (const std::string &l : Puzzle::edition(e).letters)
+        for (const std::string &l : Edition::designed(e).puzzle.letters)
             letters += l;
         EXPECT_EQ(letters, words[e - 1]);
     }
-    EXPECT_THROW(Puzzle::edition(0), std::out_of_range);
-    EXPECT_THROW(Puzzle::edition(6), std::out_of_range);
+    EXPECT_THROW(Edition::designed(0), std::out_of_range);
+    EXPECT_THROW(Edition::designed(6), std::out_of_range);
 }
 
 struct RevealCase {
@@ -63,7 +64,7 @@ TEST(PuzzleBoard, RevealUncoversEveryCellWithTheClickedLetter)
 
     for (const RevealCase &c : cases) {
         SCOPED_TRACE("edition " + std::to_string(c.edition) + ", cell " + std::to_string(c.cell));
-        const Puzzle puzzle = Puzzle::edition(c.edition);
+        const Puzzle puzzle = Edition::designed(c.edition).puzzle;
         PuzzleBoard board(puzzle);
         std::set<int> got;
         for (const PuzzleCell &cell : board.reveal(c.cell)) {
@@ -79,7 +80,7 @@ TEST(PuzzleBoard, RevealUncoversEveryCellWithTheClickedLetter)
 // Uncovering again, or uncovering the whole word, changes nothing further.
 TEST(PuzzleBoard, RevealingAgainChangesNothing)
 {
-    PuzzleBoard board(Puzzle::edition(5));
+    PuzzleBoard board(Edition::designed(5).puzzle);
     board.reveal(10);
     const std::vector<PuzzleCell> again = board.reveal(2);
     ASSERT_EQ(again.size(), 2u);
@@ -94,7 +95,7 @@ TEST(PuzzleBoard, RevealingAgainChangesNothing)
 // A cell number outside the board is a clear error.
 TEST(PuzzleBoard, RefusesCellsOutsideTheBoard)
 {
-    PuzzleBoard board(Puzzle::edition(4));
+    PuzzleBoard board(Edition::designed(4).puzzle);
     for (int n : {0, -1, 8, 10})
         EXPECT_THROW(board.reveal(n), std::out_of_range) << n;
     EXPECT_EQ(word(board), "???????");

@@ -19,8 +19,8 @@ TEST(EditionWindow, OpensAtItsDesignedPosition)
         SCOPED_TRACE(number);
         const Edition edition = Edition::designed(number);
         EXPECT_EQ(edition.number, number);
-        puzzleBoard = PuzzleBoard(Puzzle::edition(number));
-        TForm1 form(edition.position);
+        puzzleBoard = PuzzleBoard(edition.puzzle);
+        TForm1 form(QPoint(edition.position.x, edition.position.y));
         EXPECT_EQ(form.pos(), position);
     }
     EXPECT_THROW(Edition::designed(0), std::out_of_range);

@@ -1,6 +1,7 @@
 #include "unit1.h"
 
 #include "accessibilityrecorder.h"
+#include "edition.h"
 #include "errorboxcatcher.h"
 #include "failureguard.h"
 #include "intervaltimer.h"
@@ -201,7 +202,7 @@ TEST_F(AccessibleWindow, PressActionFailsAsAClickDoes)
     ErrorBoxCatcher catcher;
     open(1);
     // A board shorter than the row: cell 9's handler finds no cell 9.
-    puzzleBoard = PuzzleBoard(Puzzle::edition(4));
+    puzzleBoard = PuzzleBoard(Edition::designed(4).puzzle);
     QTest::mouseClick(cell(9), Qt::LeftButton);
     QAccessible::queryAccessibleInterface(cell(9))->actionInterface()->doAction(
         QAccessibleActionInterface::pressAction());

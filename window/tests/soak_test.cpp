@@ -11,6 +11,7 @@
 // before the machine runs short.
 #include "unit1.h"
 
+#include "edition.h"
 #include "errorboxcatcher.h"
 #include "failureguard.h"
 #include "intervaltimer.h"
@@ -149,7 +150,7 @@ TEST(Soak, TenThousandStepsWithEveryTenthPictureBroken)
         static constexpr int stops[] = {30, 3, 30, 8, 17, 30, 0, 30};
         return n == WheelSpinner::StopStepCount ? stops[draws++ % 8] : draws++ % n;
     });
-    puzzleBoard = PuzzleBoard(Puzzle::edition(1));
+    puzzleBoard = PuzzleBoard(Edition::designed(1).puzzle);
     auto form = std::make_unique<TForm1>(QPoint(177, 108));
     Form1 = form.get();
     FailureGuard::setBoxOwner(form.get());

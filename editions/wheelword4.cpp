@@ -1,7 +1,0 @@
-#include "application.h"
-
-int main(int argc, char *argv[])
-{
-    Application application(argc, argv);
-    return application.run(Edition::designed(4));
-}
