@@ -1,7 +1,7 @@
 #include "application.h"
 
 #include "failureguard.h"
-#include "fullscreenkeys.h"
+#include "fullscreenaction.h"
 #include "gameicon.h"
 #include "newwordkey.h"
 #include "scenescaler.h"
@@ -52,7 +52,7 @@ try {
     placement->place(*form);
     // The scene fills the window at whatever size it is given.
     new SceneScaler(*form, scene, [target = form.get()](const SceneFit &fit) { target->layOutScene(fit.scale, fit.origin); });
-    new FullScreenKeys(*form);
+    new FullScreenAction(*form);
     form->show();
     // The sounds get ready while the window draws itself.
     WheelSounds sounds(QStringLiteral("Wheelword"), QStringLiteral(WHEELWORD_APP_ID));

@@ -1,4 +1,4 @@
-#include "fullscreenkeys.h"
+#include "fullscreenaction.h"
 #include "scenefit.h"
 #include "scenescaler.h"
 
@@ -62,14 +62,16 @@ TEST(SceneScaler, FitsTheSceneAtEveryResize)
 }
 
 // F11 and the platform's full-screen key toggle full screen, Escape leaves
-// it and is not taken from the window, and other keys change nothing.
-TEST(FullScreenKeys, ToggleAndLeave)
+// it, and other keys change nothing.
+TEST(FullScreenAction, ToggleAndLeave)
 {
     QWidget window;
     window.resize(scene);
-    new FullScreenKeys(window);
+    new FullScreenAction(window);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // The action's keys are the active window's.
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     QWindow *handle = window.windowHandle();
 
     QTest::keyClick(handle, Qt::Key_F11);
