@@ -4,7 +4,6 @@
 #include "fullscreenaction.h"
 #include "gameicon.h"
 #include "newwordkey.h"
-#include "scenescaler.h"
 #include "unit1.h"
 #include "wheelsounds.h"
 #include "windowfonts.h"
@@ -50,8 +49,6 @@ try {
     FailureGuard::setBoxOwner(Form1);
     FailureGuard::run([&] { form->FormCreate(); });
     placement->place(*form);
-    // The scene fills the window at whatever size it is given.
-    new SceneScaler(*form, scene, [target = form.get()](const SceneFit &fit) { target->layOutScene(fit.scale, fit.origin); });
     new FullScreenAction(*form);
     form->show();
     // The sounds get ready while the window draws itself.

@@ -8,6 +8,7 @@
 #include "cellkey.h"
 #include "intervaltimer.h"
 #include "picturecontrol.h"
+#include "scenefit.h"
 #include "spinbuttonkeys.h"
 #include "wheelsounds.h"
 
@@ -16,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRect>
+#include <QResizeEvent>
 
 #include <algorithm>
 
@@ -186,6 +188,15 @@ void TForm1::layOutScene(qreal scale, QPoint origin)
     layOutCells();
     BitBtn1->setGeometry(placed(ButtonRect));
     BitBtn1->setFont(scaledFont(windowFont("MS Sans Serif", ButtonFontSize, true)));
+}
+
+void TForm1::resizeEvent(QResizeEvent *event)
+{
+    if (!event->size().isEmpty()) {
+        const SceneFit fit = SceneFit::within(event->size(), QSize(ClientWidth, ClientHeight));
+        layOutScene(fit.scale, fit.origin);
+    }
+    QWidget::resizeEvent(event);
 }
 
 void TForm1::layOutCells()
