@@ -9,7 +9,6 @@
 #include "intervaltimer.h"
 #include "picturecontrol.h"
 #include "scenefit.h"
-#include "spinbuttonkeys.h"
 #include "wheelsounds.h"
 
 #include <QKeyEvent>
@@ -138,10 +137,10 @@ void TForm1::createButton()
     BitBtn1->setFont(windowFont("MS Sans Serif", ButtonFontSize, true));
     setTextColor(BitBtn1, QPalette::ButtonText, QColor(0, 128, 0));
     // Enter and Space press the button while it has the focus, as a click
-    // does, and no other key does.
+    // does, and no other key does; the keys it leaves alone reach the window.
     BitBtn1->setAutoDefault(true);
     BitBtn1->setFocusPolicy(Qt::StrongFocus);
-    new SpinButtonKeys(BitBtn1, this);
+    BitBtn1->installEventFilter(this);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { FailureGuard::run([this] { BitBtn1Click(); }); });
 }
 
@@ -320,6 +319,9 @@ void TForm1::pressCell(int n)
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
+    // Qt's button would press on Select too: only Enter and Space spin.
+    if (watched == BitBtn1 && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease))
+        return static_cast<QKeyEvent *>(event)->key() == Qt::Key_Select;
     // A cell is clicked when the left button goes up over it.
     if (event->type() == QEvent::MouseButtonRelease) {
         auto *mouse = static_cast<QMouseEvent *>(event);

@@ -78,6 +78,8 @@ signals:
     void spinStopped();
 
 protected:
+    // A cell's click, and the one key the button would take beyond Enter
+    // and Space.
     bool eventFilter(QObject *watched, QEvent *event) override;
     // The scene fills the window at whatever size it is given.
     void resizeEvent(QResizeEvent *event) override;
