@@ -7,7 +7,7 @@
 #include "unit1.h"
 #include "wheelsounds.h"
 #include "windowfonts.h"
-#include "windowplacement.h"
+#include "windowplacer.h"
 #include "worddialog.h"
 
 #include <optional>
@@ -37,18 +37,18 @@ try {
         puzzleBoard = PuzzleBoard(Puzzle::edition(edition.number));
     }
     const QSize scene(TForm1::ClientWidth, TForm1::ClientHeight);
-    std::optional<WindowPlacement> placement;
+    std::optional<WindowPlacer> placer;
     if (edition.asksWord)
-        placement.emplace(scene);
+        placer.emplace(scene);
     else
-        placement.emplace(edition.position, scene);
+        placer.emplace(edition.position, scene);
     form = std::make_unique<TForm1>(edition.position);
     if (edition.asksWord)
         new NewWordKey(*form);
     Form1 = form.get();
     FailureGuard::setBoxOwner(Form1);
     FailureGuard::run([&] { form->FormCreate(); });
-    placement->place(*form);
+    placer->place(*form);
     new FullScreenAction(*form);
     form->show();
     // The sounds get ready while the window draws itself.

@@ -8,7 +8,7 @@
 #include "cellkey.h"
 #include "intervaltimer.h"
 #include "picturecontrol.h"
-#include "scenefit.h"
+#include "sceneletterbox.h"
 #include "wheelsounds.h"
 
 #include <QKeyEvent>
@@ -192,8 +192,8 @@ void TForm1::layOutScene(qreal scale, QPoint origin)
 void TForm1::resizeEvent(QResizeEvent *event)
 {
     if (!event->size().isEmpty()) {
-        const SceneFit fit = SceneFit::within(event->size(), QSize(ClientWidth, ClientHeight));
-        layOutScene(fit.scale, fit.origin);
+        const SceneLetterbox box = SceneLetterbox::within(event->size(), QSize(ClientWidth, ClientHeight));
+        layOutScene(box.scale, box.origin);
     }
     QWidget::resizeEvent(event);
 }

@@ -1,4 +1,4 @@
-#include "scenefit.h"
+#include "sceneletterbox.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ const QSize scene(972, 721);
 
 // The scene takes the larger scale its window allows, keeps its aspect and
 // stands centred; at its designed size it is drawn as designed.
-TEST(SceneFit, LargestScaleCentred)
+TEST(SceneLetterbox, LargestScaleCentred)
 {
     struct Case {
         std::string what;
@@ -33,8 +33,8 @@ TEST(SceneFit, LargestScaleCentred)
         {"smaller than designed", {486, 721}, 0.5, {0, 180}},
     };
     for (const Case &c : cases) {
-        const SceneFit fit = SceneFit::within(c.area, scene);
-        EXPECT_DOUBLE_EQ(fit.scale, c.scale) << c.what;
-        EXPECT_EQ(fit.origin, c.origin) << c.what;
+        const SceneLetterbox box = SceneLetterbox::within(c.area, scene);
+        EXPECT_DOUBLE_EQ(box.scale, c.scale) << c.what;
+        EXPECT_EQ(box.origin, c.origin) << c.what;
     }
 }
