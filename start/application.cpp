@@ -1,14 +1,13 @@
 #include "application.h"
 
 #include "failureguard.h"
-#include "fullscreenkeys.h"
+#include "fullscreenaction.h"
 #include "gameicon.h"
 #include "newwordkey.h"
-#include "scenescaler.h"
 #include "unit1.h"
 #include "wheelsounds.h"
 #include "windowfonts.h"
-#include "windowplacement.h"
+#include "windowplacer.h"
 #include "worddialog.h"
 
 #include <optional>
@@ -39,21 +38,19 @@ try {
     }
     const QSize scene(TForm1::ClientWidth, TForm1::ClientHeight);
     const QPoint designedPosition(edition.position.x, edition.position.y);
-    std::optional<WindowPlacement> placement;
+    std::optional<WindowPlacer> placer;
     if (edition.asksWord)
-        placement.emplace(scene);
+        placer.emplace(scene);
     else
-        placement.emplace(designedPosition, scene);
+        placer.emplace(designedPosition, scene);
     form = std::make_unique<TForm1>(designedPosition);
     if (edition.asksWord)
         new NewWordKey(*form);
     Form1 = form.get();
     FailureGuard::setBoxOwner(Form1);
     FailureGuard::run([&] { form->FormCreate(); });
-    placement->place(*form);
-    // The scene fills the window at whatever size it is given.
-    new SceneScaler(*form, scene, [target = form.get()](const SceneFit &fit) { target->layOutScene(fit.scale, fit.origin); });
-    new FullScreenKeys(*form);
+    placer->place(*form);
+    new FullScreenAction(*form);
     form->show();
     // The sounds get ready while the window draws itself.
     WheelSounds sounds(QStringLiteral("Wheelword"), QStringLiteral(WHEELWORD_APP_ID));

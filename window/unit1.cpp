@@ -10,7 +10,7 @@
 #include "edition.h"
 #include "intervaltimer.h"
 #include "picturecontrol.h"
-#include "spinbuttonkeys.h"
+#include "sceneletterbox.h"
 #include "wheelsounds.h"
 
 #include <QKeyEvent>
@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRect>
+#include <QResizeEvent>
 
 #include <algorithm>
 
@@ -135,10 +136,10 @@ void TForm1::createButton()
     BitBtn1->setFont(windowFont("MS Sans Serif", ButtonFontSize, true));
     setTextColor(BitBtn1, QPalette::ButtonText, QColor(0, 128, 0));
     // Enter and Space press the button while it has the focus, as a click
-    // does, and no other key does.
+    // does, and no other key does; the keys it leaves alone reach the window.
     BitBtn1->setAutoDefault(true);
     BitBtn1->setFocusPolicy(Qt::StrongFocus);
-    new SpinButtonKeys(BitBtn1, this);
+    BitBtn1->installEventFilter(this);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { FailureGuard::run([this] { BitBtn1Click(); }); });
 }
 
@@ -185,6 +186,15 @@ void TForm1::layOutScene(qreal scale, QPoint origin)
     layOutCells();
     BitBtn1->setGeometry(placed(ButtonRect));
     BitBtn1->setFont(scaledFont(windowFont("MS Sans Serif", ButtonFontSize, true)));
+}
+
+void TForm1::resizeEvent(QResizeEvent *event)
+{
+    if (!event->size().isEmpty()) {
+        const SceneLetterbox box = SceneLetterbox::within(event->size(), QSize(ClientWidth, ClientHeight));
+        layOutScene(box.scale, box.origin);
+    }
+    QWidget::resizeEvent(event);
 }
 
 void TForm1::layOutCells()
@@ -308,6 +318,9 @@ void TForm1::pressCell(int n)
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
+    // Qt's button would press on Select too: only Enter and Space spin.
+    if (watched == BitBtn1 && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease))
+        return static_cast<QKeyEvent *>(event)->key() == Qt::Key_Select;
     // A cell is clicked when the left button goes up over it.
     if (event->type() == QEvent::MouseButtonRelease) {
         auto *mouse = static_cast<QMouseEvent *>(event);

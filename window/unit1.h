@@ -81,7 +81,11 @@ signals:
     void spinStopped();
 
 protected:
+    // A cell's click, and the one key the button would take beyond Enter
+    // and Space.
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The scene fills the window at whatever size it is given.
+    void resizeEvent(QResizeEvent *event) override;
     // Keys the button leaves alone: a digit or a letter opens its cell.
     void keyPressEvent(QKeyEvent *event) override;
 

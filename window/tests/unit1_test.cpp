@@ -492,6 +492,22 @@ TEST_F(GameWindow, SceneAtAnyScale)
     EXPECT_EQ(form->BitBtn1->font().pixelSize(), 32);
 }
 
+// Shown and given a new size, the window lays its scene out at the largest
+// scale that fits, centred.
+TEST_F(GameWindow, EveryNewSizeLaysTheSceneOutAnew)
+{
+    open(1);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    EXPECT_EQ(form->sceneScale(), 1.0);
+    form->resize(1944, 1600);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->sceneScale() == 2.0; }));
+    EXPECT_EQ(form->Image1->geometry(), QRect(0, 79, 1944, 1442));
+    form->resize(1400, 721);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->sceneScale() == 1.0; }));
+    EXPECT_EQ(form->Image1->geometry(), QRect(214, 0, 972, 721));
+}
+
 // At a fractional scale, full screen on 1920 × 1080, each control's corners
 // land on the pixels nearest their scaled places: the picture fills the
 // 1456 × 1080 scene as drawn, and no control is a pixel off its place.

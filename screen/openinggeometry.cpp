@@ -1,4 +1,4 @@
-#include "screenfit.h"
+#include "openinggeometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,12 +12,12 @@ bool fitsOn(QSize frame, const QRect &available)
 
 } // namespace
 
-QSize ScreenFit::scaled(QSize client, double scale)
+QSize OpeningGeometry::scaled(QSize client, double scale)
 {
     return client * scale;
 }
 
-ScreenFit ScreenFit::choose(QSize client, QMargins frame, double desktopScale, const QRect &available, QPoint designed)
+OpeningGeometry OpeningGeometry::choose(QSize client, QMargins frame, double desktopScale, const QRect &available, QPoint designed)
 {
     auto frameAt = [&](double scale) { return scaled(client, scale).grownBy(frame); };
 
@@ -39,7 +39,7 @@ ScreenFit ScreenFit::choose(QSize client, QMargins frame, double desktopScale, c
     return {scale, QPoint(left, top)};
 }
 
-ScreenFit ScreenFit::centred(QSize client, QMargins frame, double desktopScale, const QRect &available)
+OpeningGeometry OpeningGeometry::centred(QSize client, QMargins frame, double desktopScale, const QRect &available)
 {
     // The scale does not hang on the place.
     const double scale = choose(client, frame, desktopScale, available, available.topLeft()).scale;

@@ -1,4 +1,4 @@
-#include "screenfit.h"
+#include "openinggeometry.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +26,8 @@ struct FitCase {
 // The window takes the desktop's scale where its frame fits, else the largest
 // quarter step that fits and never less than 1; its frame stays at its designed
 // place where it fits, moves the least onto the area where it does not, and
-// goes to the area's top-left corner where it cannot fit.
-TEST(ScreenFit, ChoosesTheScaleAndThePlace)
+// goes to the area's top-left corner where it cannot geometry.
+TEST(OpeningGeometry, ChoosesTheScaleAndThePlace)
 {
     const std::vector<FitCase> cases = {
         {"1920x1080 at 100 %", {0, 0, 1920, 1080}, 1.0, edition3, 1.0, edition3},
@@ -48,29 +48,29 @@ TEST(ScreenFit, ChoosesTheScaleAndThePlace)
         {"1920x1080 at 75 %", {0, 0, 1920, 1080}, 0.75, edition3, 0.75, edition3},
     };
     for (const FitCase &c : cases) {
-        const ScreenFit fit = ScreenFit::choose(client, openbox, c.desktopScale, c.available, c.designed);
-        EXPECT_DOUBLE_EQ(fit.scale, c.scale) << c.screen;
-        EXPECT_EQ(fit.frameTopLeft, c.frameTopLeft) << c.screen;
+        const OpeningGeometry geometry = OpeningGeometry::choose(client, openbox, c.desktopScale, c.available, c.designed);
+        EXPECT_DOUBLE_EQ(geometry.scale, c.scale) << c.screen;
+        EXPECT_EQ(geometry.frameTopLeft, c.frameTopLeft) << c.screen;
     }
 }
 
 // A frame one pixel too large for the area is one step too large: the
 // frame's own pixels count, and the size is rounded as Qt rounds it.
-TEST(ScreenFit, CountsTheFrameToThePixel)
+TEST(OpeningGeometry, CountsTheFrameToThePixel)
 {
     // 721 x 1.5 = 1081.5, which Qt draws 1082 high.
-    const QSize at150 = ScreenFit::scaled(client, 1.5);
+    const QSize at150 = OpeningGeometry::scaled(client, 1.5);
     EXPECT_EQ(at150, QSize(1458, 1082));
     const QRect exact(0, 0, 1460, 1082 + 21);
-    EXPECT_DOUBLE_EQ(ScreenFit::choose(client, openbox, 1.5, exact, {}).scale, 1.5);
-    EXPECT_DOUBLE_EQ(ScreenFit::choose(client, openbox, 1.5, exact.adjusted(0, 0, 0, -1), {}).scale, 1.25);
-    EXPECT_DOUBLE_EQ(ScreenFit::choose(client, openbox, 1.5, exact.adjusted(0, 0, -1, 0), {}).scale, 1.25);
+    EXPECT_DOUBLE_EQ(OpeningGeometry::choose(client, openbox, 1.5, exact, {}).scale, 1.5);
+    EXPECT_DOUBLE_EQ(OpeningGeometry::choose(client, openbox, 1.5, exact.adjusted(0, 0, 0, -1), {}).scale, 1.25);
+    EXPECT_DOUBLE_EQ(OpeningGeometry::choose(client, openbox, 1.5, exact.adjusted(0, 0, -1, 0), {}).scale, 1.25);
 }
 
 // With no designed place the frame stands in the middle of the free area,
 // at the scale a designed window gets; too big for the area, it goes to the
 // area's top-left corner.
-TEST(ScreenFit, CentresAWindowWithNoDesignedPlace)
+TEST(OpeningGeometry, CentresAWindowWithNoDesignedPlace)
 {
     const std::vector<FitCase> cases = {
         // 974 x 742 outside: (1920 - 974) / 2, (1080 - 742) / 2.
@@ -85,8 +85,8 @@ TEST(ScreenFit, CentresAWindowWithNoDesignedPlace)
     };
     for (const FitCase &c : cases) {
         SCOPED_TRACE(c.screen);
-        const ScreenFit fit = ScreenFit::centred(client, openbox, c.desktopScale, c.available);
-        EXPECT_EQ(fit.scale, c.scale);
-        EXPECT_EQ(fit.frameTopLeft, c.frameTopLeft);
+        const OpeningGeometry geometry = OpeningGeometry::centred(client, openbox, c.desktopScale, c.available);
+        EXPECT_EQ(geometry.scale, c.scale);
+        EXPECT_EQ(geometry.frameTopLeft, c.frameTopLeft);
     }
 }

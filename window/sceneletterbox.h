@@ -4,11 +4,12 @@
 #include <QSize>
 
 // The largest scale at which a scene of a designed size fits an area,
-// keeping its aspect, and where it stands centred in it.
-struct SceneFit {
+// keeping its aspect, and where it stands centred in it, with bands of the
+// area on either side.
+struct SceneLetterbox {
     double scale = 1;
     QPoint origin;
 
     // designed and area non-empty.
-    static SceneFit within(QSize area, QSize designed);
+    static SceneLetterbox within(QSize area, QSize designed);
 };

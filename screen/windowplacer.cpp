@@ -1,4 +1,4 @@
-#include "windowplacement.h"
+#include "windowplacer.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -36,7 +36,7 @@ QMargins scaled(const QMargins &margins, double scale)
 
 } // namespace
 
-WindowPlacement::WindowPlacement(QPoint designed, QSize scene)
+WindowPlacer::WindowPlacer(QPoint designed, QSize scene)
     : designed(designed), scene(scene), screen(screenHolding(designed))
 {
     if (!screen)
@@ -45,7 +45,7 @@ WindowPlacement::WindowPlacement(QPoint designed, QSize scene)
     choose(scaled(DesignedFrame, desktopScale));
 }
 
-WindowPlacement::WindowPlacement(QSize scene) : centred(true), scene(scene), screen(QGuiApplication::primaryScreen())
+WindowPlacer::WindowPlacer(QSize scene) : centred(true), scene(scene), screen(QGuiApplication::primaryScreen())
 {
     if (!screen)
         return;
@@ -53,30 +53,30 @@ WindowPlacement::WindowPlacement(QSize scene) : centred(true), scene(scene), scr
     choose(scaled(DesignedFrame, desktopScale));
 }
 
-void WindowPlacement::choose(QMargins frame)
+void WindowPlacer::choose(QMargins frame)
 {
     const QRect available = inScreenPixels(screen->availableGeometry(), *screen);
-    fit = centred ? ScreenFit::centred(scene, frame, desktopScale, available)
-                  : ScreenFit::choose(scene, frame, desktopScale, available, designed);
+    chosen = centred ? OpeningGeometry::centred(scene, frame, desktopScale, available)
+                     : OpeningGeometry::choose(scene, frame, desktopScale, available, designed);
 }
 
-QPoint WindowPlacement::toLogical(QPoint pixels) const
+QPoint WindowPlacer::toLogical(QPoint pixels) const
 {
     const QPoint origin = screen->geometry().topLeft();
     return origin + (QPointF(pixels - origin) / desktopScale).toPoint();
 }
 
-void WindowPlacement::apply()
+void WindowPlacer::apply()
 {
     // The window's inside at the chosen scale, in Qt's logical pixels.
-    const QSize inside = (QSizeF(ScreenFit::scaled(scene, fit.scale)) / desktopScale).toSize();
+    const QSize inside = (QSizeF(OpeningGeometry::scaled(scene, chosen.scale)) / desktopScale).toSize();
     window->setMinimumSize(inside);
     window->resize(inside);
     // A top-level widget's place is its frame's.
-    window->move(toLogical(fit.frameTopLeft));
+    window->move(toLogical(chosen.frameTopLeft));
 }
 
-void WindowPlacement::place(QWidget &target)
+void WindowPlacer::place(QWidget &target)
 {
     window = &target;
     if (!screen)
@@ -86,7 +86,7 @@ void WindowPlacement::place(QWidget &target)
     target.windowHandle()->installEventFilter(this);
 }
 
-bool WindowPlacement::eventFilter(QObject *watched, QEvent *event)
+bool WindowPlacer::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Expose && window && watched == window->windowHandle()
         && window->windowHandle()->isExposed()) {
@@ -94,9 +94,9 @@ bool WindowPlacement::eventFilter(QObject *watched, QEvent *event)
         // A window the desktop opened full screen or maximised keeps the size it was given.
         if (window->windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized))
             return QObject::eventFilter(watched, event);
-        const ScreenFit before = fit;
+        const OpeningGeometry before = chosen;
         choose(scaled(window->windowHandle()->frameMargins(), desktopScale));
-        if (before.scale != fit.scale || before.frameTopLeft != fit.frameTopLeft)
+        if (before.scale != chosen.scale || before.frameTopLeft != chosen.frameTopLeft)
             apply();
     }
     return QObject::eventFilter(watched, event);

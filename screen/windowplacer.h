@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screenfit.h"
+#include "openinggeometry.h"
 
 #include <QMargins>
 #include <QObject>
@@ -11,21 +11,21 @@ class QScreen;
 class QWidget;
 
 // Puts a window whose scene is designed at scale 1 on the screen that holds
-// its designed place, at the scale and the place ScreenFit chooses, in the
-// screen's own pixels. Qt draws the window at the desktop's scale; a smaller
+// its designed place, at the scale and the place OpeningGeometry chooses, in
+// the screen's own pixels. Qt draws the window at the desktop's scale; a smaller
 // chosen scale makes the window smaller, and the scene is drawn inside it at
 // its own scale. The choice is made before the window shows, from the frame
 // as designed, and again at its first showing, from its real frame.
-class WindowPlacement : public QObject {
+class WindowPlacer : public QObject {
 public:
     // The frame as designed, 980 x 755 outside at scale 1; the window
     // manager's frame grows with the desktop's scale.
     static constexpr QMargins DesignedFrame{4, 30, 4, 4};
 
-    WindowPlacement(QPoint designed, QSize scene);
+    WindowPlacer(QPoint designed, QSize scene);
     // A window with no designed place: centred on the primary screen's free
-    // area, at the scale ScreenFit chooses.
-    explicit WindowPlacement(QSize scene);
+    // area, at the scale OpeningGeometry chooses.
+    explicit WindowPlacer(QSize scene);
 
     // Before the window is shown: its size, its smallest size and its
     // frame's place; at its first showing, checks them against the frame.
@@ -45,6 +45,6 @@ private:
     QSize scene;
     QScreen *screen = nullptr;
     double desktopScale = 1;
-    ScreenFit fit;
+    OpeningGeometry chosen;
     QPointer<QWidget> window;
 };

@@ -1,9 +1,9 @@
-#include "scenefit.h"
+#include "sceneletterbox.h"
 
 #include <algorithm>
 #include <cmath>
 
-SceneFit SceneFit::within(QSize area, QSize designed)
+SceneLetterbox SceneLetterbox::within(QSize area, QSize designed)
 {
     const double scale = std::min(double(area.width()) / designed.width(), double(area.height()) / designed.height());
     const QSize drawn(int(std::lround(designed.width() * scale)), int(std::lround(designed.height() * scale)));
