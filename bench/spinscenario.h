@@ -37,8 +37,6 @@ struct SpinFigures {
     std::vector<Beat> beats; // of the spins of two steps or more
     double peakMiB = 0;      // VmHWM at the end
     std::optional<double> afterThreeSpinsMiB; // VmRSS after the third spin
-    double faultsPerStep = 0;
-    double switchesPerStep = 0;
 
     Beat worstBeat() const; // the worst of each over the spins
     int beatsHeld() const;
@@ -46,7 +44,7 @@ struct SpinFigures {
 
 // Starts the program on the screen, waits for its first frame (and its
 // window at the screen's size when asked for full screen), then clicks
-// spins times, and counts each frame (half the scene drawn) as a step.
+// spins times, and counts each frame (a tenth of the scene drawn) as a step.
 // reference, when given, runs in this process just before each spin.
 SpinFigures measureSpins(BenchScreen &screen, const SpinProgram &program, int spins,
                          const std::function<double()> &reference = {});
