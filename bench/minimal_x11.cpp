@@ -23,11 +23,11 @@
 #include <X11/extensions/XShm.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -39,32 +39,13 @@
 namespace {
 
 constexpr int Steps = 20;
-constexpr long StepNs = 100'000'000;
+constexpr std::chrono::milliseconds Step {100};
 constexpr int RowPixels = 1024; // the shown part cut on whole blocks
 constexpr double SceneWidth = 972, SceneHeight = 721;
 
 const char *const Sectors[] = {"plus", "120", "30", "p", "50", "110", "70", "b", "20", "100", "40", "0", "60", "90", "10", "80"};
 
-timespec now()
-{
-    timespec t {};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t;
-}
-
-long nsUntil(const timespec &deadline)
-{
-    const timespec t = now();
-    return (deadline.tv_sec - t.tv_sec) * 1'000'000'000L + (deadline.tv_nsec - t.tv_nsec);
-}
-
-timespec later(timespec t, long ns)
-{
-    t.tv_nsec += ns;
-    t.tv_sec += t.tv_nsec / 1'000'000'000L;
-    t.tv_nsec %= 1'000'000'000L;
-    return t;
-}
+using Clock = std::chrono::steady_clock; // CLOCK_MONOTONIC
 
 // A box of pixels, [x0, x1) × [y0, y1).
 struct Box {
@@ -122,7 +103,7 @@ public:
     [[noreturn]] void run()
     {
         int stepsLeft = 0;
-        timespec deadline {};
+        Clock::time_point deadline;
         for (;;) {
             while (XPending(display)) {
                 XEvent event;
@@ -133,19 +114,19 @@ public:
                     put(decoded.empty() ? shownBox : Box{0, 0, width, height});
                 else if (event.type == ButtonPress && stepsLeft == 0) {
                     stepsLeft = Steps;
-                    deadline = later(now(), StepNs);
+                    deadline = Clock::now() + Step;
                 }
             }
-            if (stepsLeft > 0 && nsUntil(deadline) <= 0) {
+            const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - Clock::now()).count();
+            if (stepsLeft > 0 && left <= 0) {
                 step();
                 --stepsLeft;
-                deadline = later(deadline, StepNs);
+                deadline += Step;
                 continue;
             }
             pollfd fd {ConnectionNumber(display), POLLIN, 0};
-            const long left = stepsLeft > 0 ? nsUntil(deadline) : -1;
             const timespec wait {left / 1'000'000'000L, left % 1'000'000'000L};
-            if (ppoll(&fd, 1, left >= 0 ? &wait : nullptr, nullptr) < 0 && errno != EINTR)
+            if (ppoll(&fd, 1, stepsLeft > 0 ? &wait : nullptr, nullptr) < 0 && errno != EINTR)
                 throw std::runtime_error("poll failed");
             if (fd.revents & (POLLHUP | POLLERR))
                 throw std::runtime_error("the X server went away");

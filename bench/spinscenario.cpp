@@ -78,10 +78,11 @@ SpinFigures measureSpins(BenchScreen &screen, const SpinProgram &program, int sp
         frames.settle(300ms);
         const double cpuBefore = ProcStats::cpuMs(pid);
         screen.input().click(scene.map(program.clickAt));
-        // On the server's clock, which a busy machine does not delay as it
-        // may delay this process's reading of the reports.
+        // A second without a step ends the spin. The steps on the server's
+        // clock, which a busy machine does not delay as it may delay this
+        // process's reading of the reports.
         std::vector<double> steps;
-        while (const auto frame = frames.frame(FrameWatcher::Clock::now() + program.quiet, scene.stepArea()))
+        while (const auto frame = frames.frame(FrameWatcher::Clock::now() + 1s, scene.stepArea()))
             steps.push_back(double(frame->serverMs));
         const double cpu = ProcStats::cpuMs(pid) - cpuBefore;
         if (!steps.empty()) {
@@ -97,7 +98,6 @@ SpinFigures measureSpins(BenchScreen &screen, const SpinProgram &program, int sp
             figures.afterThreeSpinsMiB = double(ProcStats::statusKiB("VmRSS", pid)) / 1024;
     }
     figures.measured = true;
-    figures.spins = spins;
     figures.cpuPerStepMs = median(perStep);
     figures.referenceMs = median(referenceMs);
     figures.ratio = median(ratios);

@@ -6,7 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <chrono>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -22,14 +21,12 @@ struct SpinProgram {
     QPointF clickAt;     // where a click starts a spin, in the 972 × 721 scene
     int intervalMs = 0;  // its steps' interval; 0: the game's, 100 + 5 × (steps − 1)
     bool fullScreen = false; // asked for with F11 once it shows
-    std::chrono::milliseconds quiet = std::chrono::seconds(1); // no step for that long ends a spin
 };
 
 // The figures of one program over its spins: each a median over the spins
 // unless said otherwise.
 struct SpinFigures {
     bool measured = false;   // false when the program never went full screen
-    int spins = 0;
     int steps = 0;           // over all spins
     double cpuPerStepMs = 0; // the kernel's account of all its threads
     double referenceMs = 0;  // the in-process reference measured before each spin

@@ -52,6 +52,7 @@ Options parse(const QCoreApplication &app)
     const QCommandLineOption spins("spins", "Spins of each program.", "n", "8");
     const QCommandLineOption screens("screens", "The full-screen sizes.", "WxH,...", "1920x1080,3840x2160");
     const QCommandLineOption game("game", "Another build of wheelword1.", "path", QString(WHEELWORD_PROGRAM_DIR) + "/wheelword1");
+    parser.addHelpOption();
     parser.addOptions({only, starts, spins, screens, game});
     parser.process(app);
     Options options{parser.value(only).split(u','), parser.value(starts).toInt(), parser.value(spins).toInt(), {},
