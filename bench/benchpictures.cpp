@@ -1,6 +1,7 @@
 #include "benchpictures.h"
 
 #include "jpegencoder.h"
+#include "procstats.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,6 +61,22 @@ QString bigFolder(Rest rest)
         if (!QFile::exists(folder + u'/' + name))
             writeOnce(folder + u'/' + name, JpegEncoder().encode(photo(sector(name), rest == Rest::Tiled)));
     return folder;
+}
+
+double decodeMs(const QString &folder, int passes, JpegReader::Size limit)
+{
+    JpegReader reader;
+    const auto decode = [&](const QString &name) { reader.decode((folder + u'/' + name).toStdString(), limit); };
+    const QStringList names = sectorNames();
+    decode(names.first()); // warm
+    double total = 0;
+    for (int pass = 0; pass < passes; ++pass)
+        for (const QString &name : names) {
+            const double start = ProcStats::threadCpuMs();
+            decode(name);
+            total += ProcStats::threadCpuMs() - start;
+        }
+    return total / double(passes * names.size());
 }
 
 void writeOnce(const QString &path, const QByteArray &data)

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "jpegreader.h"
+
 #include <QImage>
 #include <QString>
 #include <QStringList>
 
-// The pictures the benchmarks measure: the build's own, and photo-sized
-// files made from them.
+// The pictures the benchmarks measure, the build's own and photo-sized files
+// made from them, and the reference decode of them.
 namespace BenchPictures {
 
 // The sixteen sector pictures of the build (960 × 720), in wheel order, as
@@ -26,6 +28,11 @@ QImage tiled(int width, int height);
 // once, beside the programs, and kept.
 enum class Rest { White, Tiled };
 QString bigFolder(Rest rest = Rest::White);
+
+// The reference measured in this process: libjpeg's read and decode of the
+// part within limit of each of the sixteen sector files in folder, passes
+// times, back to back; in CPU ms a file.
+double decodeMs(const QString &folder, int passes, JpegReader::Size limit);
 
 // Writes data to path through a file beside it, so that a run cut short
 // leaves no half file; throws std::runtime_error when it cannot.

@@ -22,7 +22,6 @@
 #include "benchpictures.h"
 #include "benchscreen.h"
 #include "benchtable.h"
-#include "decodereference.h"
 #include "procstats.h"
 
 #include <QCommandLineParser>
@@ -114,13 +113,13 @@ BenchFigures measure(const Options &options)
             figures.leastRest.push_back(restingMiB(screen, LeastWindow, {}, Folder));
         }
         if (options.runs("spins")) {
-            const auto bare = [] { return DecodeReference::bareMs(Folder, 2); };
+            const auto bare = [] { return BenchPictures::decodeMs(Folder, 2, JpegReader::Whole); };
             figures.builtSpins = measureSpins(screen, gameSpins(options, Folder), options.spins, bare);
             figures.floorSpins = measureSpins(screen, floorSpins(Folder), options.spins);
         }
         if (options.runs("big")) {
             const QString big = BenchPictures::bigFolder(BenchPictures::Rest::Tiled);
-            const auto shownPart = [&] { return DecodeReference::shownPartMs(big, 2); };
+            const auto shownPart = [&] { return BenchPictures::decodeMs(big, 2, JpegReader::Shown); };
             figures.bigSpins = measureSpins(screen, gameSpins(options, big), options.spins, shownPart);
         }
     }
