@@ -309,10 +309,13 @@ int main(int argc, char **argv)
     // The slowest of two repetitions, each the mean of three steps.
     for (const CapCase &c : capCases) {
         const std::string name = std::string("at the caps/") + c.name;
+        const auto worst = reporter.worstMs.find(name);
         if (const auto refusal = reporter.refused.find(name); refusal != reporter.refused.end())
             report.add({c.name, refusal->second, ms(1000), "", "shows"});
+        else if (worst == reporter.worstMs.end())
+            report.add({c.name, "not run", ms(1000), "", "< 1×"});
         else
-            report.add({c.name, ms(reporter.worstMs[name]), ms(1000), times(reporter.worstMs[name], 1000), "< 1×"});
+            report.add({c.name, ms(worst->second), ms(1000), times(worst->second, 1000), "< 1×"});
     }
     const double capsMemory = peakMiB({}).front();
     report.add({"peak memory, every picture above shown in turn", mib(capsMemory), mib(160), times(capsMemory, 160), "< 1×"});
