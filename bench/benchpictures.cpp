@@ -1,17 +1,13 @@
 #include "benchpictures.h"
 
-#include "jpegerrors.h"
-#include "jpegfixtures.h"
+#include "jpegencoder.h"
+#include "procstats.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPainter>
 
-#include <fstream>
 #include <stdexcept>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace BenchPictures {
 
@@ -28,79 +24,68 @@ QString builtFolder()
     return QStringLiteral(WHEELWORD_PROGRAM_DIR);
 }
 
+namespace {
+
+QImage sector(const QString &name)
+{
+    const QImage picture(builtFolder() + u'/' + name);
+    if (picture.isNull())
+        throw std::runtime_error("no built picture " + name.toStdString());
+    return picture;
+}
+
+QImage photo(const QImage &picture, bool tile, int width = 4032, int height = 3024)
+{
+    QImage photo(width, height, QImage::Format_RGB32);
+    photo.fill(Qt::white);
+    QPainter painter(&photo);
+    for (int y = 0; y < (tile ? photo.height() : 1); y += picture.height())
+        for (int x = 0; x < (tile ? photo.width() : 1); x += picture.width())
+            painter.drawImage(x, y, picture);
+    return photo;
+}
+
+} // namespace
+
+QImage tiled(int width, int height)
+{
+    return photo(sector(sectorNames().first()), true, width, height);
+}
+
 QString bigFolder(Rest rest)
 {
     const QString folder = builtFolder() + (rest == Rest::White ? QStringLiteral("/bench-4032x3024")
                                                                 : QStringLiteral("/bench-4032x3024-tiled"));
-    const QStringList names = sectorNames();
     QDir().mkpath(folder + QStringLiteral("/baraban"));
-    for (const QString &name : names) {
-        const QString target = folder + u'/' + name;
-        if (QFile::exists(target))
-            continue;
-        QFile source(builtFolder() + u'/' + name);
-        if (!source.open(QIODevice::ReadOnly))
-            throw std::runtime_error("no built picture " + name.toStdString());
-        const QImage sector = JpegFixtures::reference(source.readAll());
-        QImage photo(4032, 3024, QImage::Format_RGB32);
-        photo.fill(Qt::white);
-        {
-            QPainter painter(&photo);
-            const int end = rest == Rest::White ? 1 : photo.height();
-            for (int y = 0; y < end; y += sector.height())
-                for (int x = 0; x < (rest == Rest::White ? 1 : photo.width()); x += sector.width())
-                    painter.drawImage(x, y, sector);
-        }
-        // As the build's own pictures: quality 90, no subsampling.
-        const QByteArray data = JpegFixtures::encode(photo, {.quality = 90, .lumaH = 1, .lumaV = 1});
-        QFile out(target + QStringLiteral(".part"));
-        if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size())
-            throw std::runtime_error("cannot write " + target.toStdString());
-        out.close();
-        QFile::rename(target + QStringLiteral(".part"), target);
-    }
+    for (const QString &name : sectorNames())
+        if (!QFile::exists(folder + u'/' + name))
+            writeOnce(folder + u'/' + name, JpegEncoder().encode(photo(sector(name), rest == Rest::Tiled)));
     return folder;
 }
 
-std::size_t BareDecoder::decode(const std::string &path)
+double decodeMs(const QString &folder, int passes, JpegReader::Size limit)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw std::runtime_error("cannot open " + path);
-    const off_t size = ::lseek(fd, 0, SEEK_END);
-    file.resize(std::size_t(size));
-    const ssize_t got = ::pread(fd, file.data(), file.size(), 0);
-    ::close(fd);
-    if (got != size)
-        throw std::runtime_error("cannot read " + path);
-
-    jpeg_decompress_struct cinfo {};
-    JpegErrors errors;
-    cinfo.err = errors.manager();
-    std::size_t decoded = 0;
-    const int failure = errors.run([&] {
-        jpeg_create_decompress(&cinfo);
-        jpeg_mem_src(&cinfo, file.data(), static_cast<unsigned long>(file.size()));
-        jpeg_read_header(&cinfo, TRUE);
-        cinfo.out_color_space = JCS_EXT_BGRX;
-        jpeg_start_decompress(&cinfo);
-        const std::size_t stride = std::size_t(cinfo.output_width) * 4;
-        pixels.resize(stride * cinfo.output_height);
-        while (cinfo.output_scanline < cinfo.output_height) {
-            JSAMPROW rows[16];
-            const JDIMENSION first = cinfo.output_scanline;
-            const JDIMENSION count = std::min<JDIMENSION>(16, cinfo.output_height - first);
-            for (JDIMENSION i = 0; i < count; ++i)
-                rows[i] = pixels.data() + (first + i) * stride;
-            jpeg_read_scanlines(&cinfo, rows, count);
+    JpegReader reader;
+    const auto decode = [&](const QString &name) { reader.decode((folder + u'/' + name).toStdString(), limit); };
+    const QStringList names = sectorNames();
+    decode(names.first()); // warm
+    double total = 0;
+    for (int pass = 0; pass < passes; ++pass)
+        for (const QString &name : names) {
+            const double start = ProcStats::threadCpuMs();
+            decode(name);
+            total += ProcStats::threadCpuMs() - start;
         }
-        decoded = std::size_t(cinfo.output_width) * cinfo.output_height;
-        jpeg_finish_decompress(&cinfo);
-    });
-    jpeg_destroy_decompress(&cinfo);
-    if (failure)
-        throw std::runtime_error("libjpeg gave up on " + path);
-    return decoded;
+    return total / double(passes * names.size());
+}
+
+void writeOnce(const QString &path, const QByteArray &data)
+{
+    QFile out(path + QStringLiteral(".part"));
+    if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size())
+        throw std::runtime_error("cannot write " + path.toStdString());
+    out.close();
+    QFile::rename(path + QStringLiteral(".part"), path);
 }
 
 } // namespace BenchPictures

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "jpegreader.h"
+
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
-#include <cstddef>
-#include <string>
-#include <vector>
-
-// The pictures the benchmarks measure, and the reference they are measured
-// against: a bare libjpeg read and decode of the same bytes.
+// The pictures the benchmarks measure, the build's own and photo-sized files
+// made from them, and the reference decode of them.
 namespace BenchPictures {
 
 // The sixteen sector pictures of the build (960 × 720), in wheel order, as
@@ -18,25 +17,25 @@ QStringList sectorNames();
 // The folder of the build's programs, which holds the built "baraban".
 QString builtFolder();
 
+// A picture of this size tiled with the first sector picture: a photo as
+// detailed as the picture all over.
+QImage tiled(int width, int height);
+
 // A game folder whose "baraban" holds, for every sector, a 4032 × 3024
 // baseline photo-sized file with the sector picture at its top-left corner,
 // encoded as the build encodes its pictures (quality 90, 4:4:4). The rest of
-// the photo is white, or, tiled, the sector picture again and again: a photo
-// as detailed as the picture all over. Made once, beside the programs, and
-// kept.
+// the photo is white, or, tiled, the sector picture again and again. Made
+// once, beside the programs, and kept.
 enum class Rest { White, Tiled };
 QString bigFolder(Rest rest = Rest::White);
 
-// The reference a step is measured against: read the file, decode it in full
-// with libjpeg into 32-bit rows (BGRX), nothing else. The buffers are kept
-// from call to call. Returns the number of pixels decoded.
-class BareDecoder {
-public:
-    std::size_t decode(const std::string &path);
+// The reference measured in this process: libjpeg's read and decode of the
+// part within limit of each of the sixteen sector files in folder, passes
+// times, back to back; in CPU ms a file.
+double decodeMs(const QString &folder, int passes, JpegReader::Size limit);
 
-private:
-    std::vector<unsigned char> file;
-    std::vector<unsigned char> pixels;
-};
+// Writes data to path through a file beside it, so that a run cut short
+// leaves no half file; throws std::runtime_error when it cannot.
+void writeOnce(const QString &path, const QByteArray &data);
 
 } // namespace BenchPictures

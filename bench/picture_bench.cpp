@@ -1,8 +1,7 @@
 // The spin step measured beside its references, in the same run on the same
 // bytes (CPU time of this thread, median of the repetitions):
 // - our step (showPicture on the control, then its paint) against a bare
-//   libjpeg read and decode of the same file into 32-bit rows, and against
-//   Qt's own JPEG reader (QImageReader);
+//   libjpeg read and decode of the same file into 32-bit rows;
 // - the step over 4032 × 3024 files holding the sector picture top-left
 //   against the step over the built 960 × 720 set;
 // - the peak memory of 1000 steps over each set, in a process of its own;
@@ -10,18 +9,17 @@
 //   second on the window's thread, and all of them in turn against 160 MiB.
 // A table of the ratios closes the output.
 #include "benchpictures.h"
-#include "jpegfixtures.h"
+#include "jpegencoder.h"
 #include "jpegpicture.h"
+#include "jpegreader.h"
 #include "picturecontrol.h"
 #include "picturefile.h"
 #include "procstats.h"
+#include "report.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
-#include <QPainter>
 #include <QProcess>
 #include <QTest>
 
@@ -37,8 +35,6 @@
 
 namespace {
 
-QStringList sectors;
-
 // The picture control on the offscreen platform, shown as in the window.
 class ShownControl {
 public:
@@ -48,199 +44,175 @@ public:
         control.show();
         exposed = QTest::qWaitForWindowExposed(&control);
     }
+    // One step as the window runs it: the file loaded, then its paint.
+    void show(const QString &path)
+    {
+        control.showPicture(path.toStdString());
+        control.repaint();
+    }
     PictureControl control;
     bool exposed = false;
 };
 
-// One step of a spin as the window runs it: the next sector's file loaded
-// into the control, then the control's paint into its backing store.
+QString sector(const QString &folder, std::size_t step)
+{
+    static const QStringList names = BenchPictures::sectorNames();
+    return folder + u'/' + names[qsizetype(step % std::size_t(names.size()))];
+}
+
 void spinStep(benchmark::State &state, const QString &folder)
 {
-    QDir::setCurrent(folder);
     ShownControl shown;
-    if (!shown.exposed) {
+    if (!shown.exposed)
         state.SkipWithError("the control was never shown");
-        return;
-    }
-    std::vector<std::string> paths;
-    for (const QString &name : sectors)
-        paths.push_back(name.toStdString());
     std::size_t next = 0;
-    for (auto _ : state) {
-        shown.control.showPicture(paths[next++ % paths.size()]);
-        shown.control.repaint();
-    }
+    for (auto _ : state)
+        shown.show(sector(folder, next++));
 }
 
 // The reference: the same files read and decoded in full into 32-bit rows.
 void bareDecode(benchmark::State &state, const QString &folder)
 {
-    std::vector<std::string> paths;
-    for (const QString &name : sectors)
-        paths.push_back((folder + u'/' + name).toStdString());
-    BenchPictures::BareDecoder decoder;
+    JpegReader reader;
     std::size_t next = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(decoder.decode(paths[next++ % paths.size()]));
-}
-
-void qtReader(benchmark::State &state, const QString &folder)
-{
-    QStringList paths;
-    for (const QString &name : sectors)
-        paths << folder + u'/' + name;
-    qsizetype next = 0;
-    for (auto _ : state) {
-        QImageReader reader(paths[next++ % paths.size()]);
-        QImage image = reader.read();
-        benchmark::DoNotOptimize(image.constBits());
-    }
+        benchmark::DoNotOptimize(reader.decode(sector(folder, next++).toStdString()));
 }
 
 // ---------------------------------------------------------------------------
 // Pictures at the caps: the worst of each kind that the caps let through,
-// and the real photos they must let through, against one second on the
-// window's thread; then all of them shown in turn in a process of its own,
-// against 160 MiB of peak memory.
+// and the real photos they must let through.
 
 struct CapCase {
     const char *name;
     std::function<QByteArray()> bytes;
 };
 
-const JpegFixtures::Options Dense {.quality = 100, .lumaH = 1, .lumaV = 1};
-
-// A small file whose header declares a photo's size: the decoder walks every
-// block of every scan, though the data holds almost none.
-QByteArray declaredLarge(const JpegFixtures::Options &options)
+QImage noise(int width, int height)
 {
-    return JpegFixtures::withFrameSize(JpegFixtures::encode(JpegFixtures::pattern(16, 16), options), 4032, 3024);
+    QImage image(width, height, QImage::Format_RGB32);
+    quint32 state = 7;
+    for (int y = 0; y < height; ++y) {
+        auto *row = reinterpret_cast<quint32 *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            row[x] = (state = state * 1664525u + 1013904223u) | 0xff000000u;
+    }
+    return image;
+}
+
+// The first sector picture tiled, with a photo's grain over it.
+QImage photo(int width, int height)
+{
+    QImage image = BenchPictures::tiled(width, height);
+    quint32 state = 11;
+    for (int y = 0; y < height; ++y) {
+        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int grain = int((state = state * 1664525u + 1013904223u) >> 27) - 16;
+            const auto add = [grain](int value) { return std::clamp(value + grain, 0, 255); };
+            row[x] = qRgb(add(qRed(row[x])), add(qGreen(row[x])), add(qBlue(row[x])));
+        }
+    }
+    return image;
+}
+
+QImage flat(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(qRgb(90, 120, 200));
+    return image;
 }
 
 const CapCase capCases[] = {
-    {"file cap: single scan, dense (7000 x 721 noise, q100)",
-     [] { return JpegFixtures::encode(JpegFixtures::noise(7000, 721), Dense); }},
-    {"pixel cap: single scan (34600 x 721, flat)",
-     [] { return JpegFixtures::encode(JpegFixtures::flat(34600, 721), {.lumaH = 1, .lumaV = 1}); }},
+    {"file cap: single scan, dense (7000 x 721 noise, q100)", [] { return JpegEncoder{.quality = 100}.encode(noise(7000, 721)); }},
+    {"pixel cap: single scan (34600 x 721, flat)", [] { return JpegEncoder().encode(flat(34600, 721)); }},
     {"pixel cap: greyscale progressive (5000 x 5000)",
-     [] { return JpegFixtures::encode(JpegFixtures::pattern(5000, 5000), {.grayscale = true, .progressive = true}); }},
-    {"memory cap: progressive 4:4:4 (4032 x 3024, flat)",
-     [] { return JpegFixtures::encode(JpegFixtures::flat(4032, 3024), {.progressive = true, .lumaH = 1, .lumaV = 1}); }},
+     [] { return JpegEncoder{.grey = true, .progressive = true}.encode(photo(5000, 5000)); }},
+    {"memory cap: progressive 4:4:4 (4032 x 3024, flat)", [] { return JpegEncoder{.progressive = true}.encode(flat(4032, 3024)); }},
     {"scan cap: 100 scans at the memory cap (4032 x 3024, 4:4:4, flat)",
-     [] { return JpegFixtures::encode(JpegFixtures::flat(4032, 3024), {.scans = 100, .lumaH = 1, .lumaV = 1}); }},
+     [] { return JpegEncoder{.scans = 100}.encode(flat(4032, 3024)); }},
     {"scan cap: 100 scans, 16 x 16 declared 4032 x 3024",
-     [] { return declaredLarge({.scans = 100, .lumaH = 1, .lumaV = 1}); }},
+     [] { return JpegEncoder::claimingSize(JpegEncoder{.scans = 100}.encode(photo(16, 16)), 4032, 3024); }},
     {"work cap: dense refinement scans (1800 x 1800 noise, q100, 44 scans)",
-     [] { return JpegFixtures::encode(JpegFixtures::noise(1800, 1800), {.refinedBits = 10, .quality = 100, .lumaH = 1, .lumaV = 1}); }},
-    {"work cap: refinement scans (2200 x 2200, flat, 44 scans)",
-     [] { return JpegFixtures::encode(JpegFixtures::flat(2200, 2200), {.refinedBits = 10, .lumaH = 1, .lumaV = 1}); }},
+     [] { return JpegEncoder{.quality = 100, .refinedBits = 10}.encode(noise(1800, 1800)); }},
+    {"work cap: refinement scans (2200 x 2200, flat, 44 scans)", [] { return JpegEncoder{.refinedBits = 10}.encode(flat(2200, 2200)); }},
     {"real: progressive photo 4:4:4 q100, optimised (4032 x 3024)",
-     [] { return JpegFixtures::encode(JpegFixtures::pattern(4032, 3024), {.progressive = true, .quality = 100, .lumaH = 1, .lumaV = 1, .optimise = true}); }},
+     [] { return JpegEncoder{.quality = 100, .progressive = true, .optimise = true}.encode(photo(4032, 3024)); }},
     {"real: progressive photo 4:2:0 q90 (4032 x 3024)",
-     [] { return JpegFixtures::encode(JpegFixtures::pattern(4032, 3024), {.progressive = true}); }},
+     [] { return JpegEncoder{.fullChroma = false, .progressive = true}.encode(photo(4032, 3024)); }},
     {"real: baseline photo 4:2:0 q90, restart markers (4032 x 3024)",
-     [] { return JpegFixtures::encode(JpegFixtures::pattern(4032, 3024), {.restartInterval = 4}); }},
+     [] { return JpegEncoder{.fullChroma = false, .restartInterval = 4}.encode(photo(4032, 3024)); }},
 };
 
-// The folder of the cap pictures as files, made once beside the programs.
-QString capFolder()
+// The cap pictures as files, made once beside the programs.
+QString capPath(int index)
 {
     const QString folder = BenchPictures::builtFolder() + QStringLiteral("/bench-caps");
-    QDir().mkpath(folder);
-    int index = 0;
-    for (const CapCase &c : capCases) {
-        const QString path = folder + QStringLiteral("/%1.jpg").arg(index++);
-        if (QFile::exists(path))
-            continue;
-        QFile out(path + QStringLiteral(".part"));
-        const QByteArray data = c.bytes();
-        if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size())
-            qFatal("cannot write %s", qPrintable(path));
-        out.close();
-        QFile::rename(path + QStringLiteral(".part"), path);
+    const QString path = folder + QStringLiteral("/%1.jpg").arg(index);
+    if (!QFileInfo::exists(path)) {
+        QDir().mkpath(folder);
+        BenchPictures::writeOnce(path, capCases[index].bytes());
     }
-    return folder;
+    return path;
 }
 
-// The step of a picture at the caps as the window runs it: the file loaded
-// into the control, then its first paint, which decodes it whole.
+// The step of a picture at the caps: its first paint decodes it whole.
 void atTheCaps(benchmark::State &state, int index)
 {
-    const QString path = capFolder() + QStringLiteral("/%1.jpg").arg(index);
+    const QString path = capPath(index);
     if (QFileInfo(path).size() > PictureFile::MaxBytes) {
         state.SkipWithError("the file is over the file cap");
         return;
     }
     ShownControl shown;
     for (auto _ : state) {
-        shown.control.showPicture(path.toStdString());
-        shown.control.repaint();
-        if (const JpegPicture *picture = dynamic_cast<const JpegPicture *>(shown.control.picture());
-            picture && picture->drawError()) {
+        shown.show(path);
+        if (const auto *picture = dynamic_cast<const JpegPicture *>(shown.control.picture()); picture && picture->drawError()) {
             state.SkipWithError(("refused: " + *picture->drawError()).c_str());
             break;
         }
     }
-    state.counters["file_MB"] = double(QFileInfo(path).size()) / 1e6;
 }
 
-// Every picture at the caps shown in turn, twice over, each painted twice
-// (decoded, then from its bitmap); prints VmHWM in KiB.
-int capsMemoryChild()
+// ---------------------------------------------------------------------------
+// Peak memory, each in a process of its own that prints VmHWM in KiB: 1000
+// steps over a folder (after 100 steps and after all), or every picture at
+// the caps shown in turn twice, each painted twice (decoded, then from its
+// bitmap).
+
+int memoryChild(const QStringList &arguments)
 {
-    const QString folder = capFolder();
     ShownControl shown;
-    for (int round = 0; round < 2; ++round)
-        for (int index = 0; index < int(std::size(capCases)); ++index) {
-            shown.control.showPicture((folder + QStringLiteral("/%1.jpg").arg(index)).toStdString());
-            shown.control.repaint();
-            shown.control.repaint();
+    if (arguments.size() == 3) {
+        long after100 = 0;
+        for (int step = 0; step < 1000; ++step) {
+            shown.show(sector(arguments[2], std::size_t(step)));
+            if (step == 99)
+                after100 = ProcStats::statusKiB("VmHWM");
         }
+        std::printf("%ld ", after100);
+    } else {
+        for (int round = 0; round < 2; ++round)
+            for (int index = 0; index < int(std::size(capCases)); ++index) {
+                shown.show(capPath(index));
+                shown.control.repaint();
+            }
+    }
     std::printf("%ld\n", ProcStats::statusKiB("VmHWM"));
     return 0;
 }
 
-double capsPeakMemory()
+// The child's figures in MiB.
+std::vector<double> peakMiB(const QStringList &arguments)
 {
     QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--caps-memory")});
+    child.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--memory")} + arguments);
     child.waitForFinished(300000);
-    return QString::fromLatin1(child.readAllStandardOutput()).trimmed().toDouble() / 1024;
-}
-
-// ---------------------------------------------------------------------------
-// Peak memory: 1000 steps in a process of its own; prints VmHWM after the
-// first 100 steps and after all of them, in KiB.
-
-int memoryChild(const QString &folder)
-{
-    QDir::setCurrent(folder);
-    ShownControl shown;
-    long after100 = 0;
-    for (int step = 0; step < 1000; ++step) {
-        shown.control.showPicture(sectors[step % sectors.size()].toStdString());
-        shown.control.repaint();
-        if (step == 99)
-            after100 = ProcStats::statusKiB("VmHWM");
-    }
-    std::printf("%ld %ld\n", after100, ProcStats::statusKiB("VmHWM"));
-    return 0;
-}
-
-struct Memory {
-    double after100 = 0;   // MiB
-    double after1000 = 0;  // MiB
-};
-
-Memory peakMemory(const QString &folder)
-{
-    QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memory"), folder});
-    child.waitForFinished(300000);
-    const QStringList words = QString::fromLatin1(child.readAllStandardOutput()).split(u' ');
-    if (words.size() != 2)
-        return {};
-    return {words[0].toDouble() / 1024, words[1].toDouble() / 1024};
+    std::vector<double> figures;
+    for (const QString &word : QString::fromLatin1(child.readAllStandardOutput()).split(u' ', Qt::SkipEmptyParts))
+        figures.push_back(word.toDouble() / 1024);
+    figures.resize(2);
+    return figures;
 }
 
 // ---------------------------------------------------------------------------
@@ -266,16 +238,13 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
-            if (const auto why = refusal(run)) {
-                refused[run.run_name.function_name] = *why;
-                continue;
-            }
-            if (run.aggregate_name == "median" || (run.aggregate_name.empty() && run.repetitions <= 1))
-                cpuMs[run.run_name.function_name] = run.GetAdjustedCPUTime();
-            if (run.aggregate_name.empty()) {
-                double &worst = worstMs[run.run_name.function_name];
-                worst = std::max(worst, run.GetAdjustedCPUTime());
-            }
+            const std::string name = run.run_name.function_name;
+            if (const auto why = refusal(run))
+                refused[name] = *why;
+            else if (run.aggregate_name == "median")
+                cpuMs[name] = run.GetAdjustedCPUTime();
+            else if (run.aggregate_name.empty())
+                worstMs[name] = std::max(worstMs[name], run.GetAdjustedCPUTime());
         }
     }
     std::map<std::string, double> cpuMs;
@@ -283,17 +252,9 @@ public:
     std::map<std::string, std::string> refused;
 };
 
-void printRow(const char *what, const QString &ours, const QString &reference, const QString &ratio, const char *goal)
-{
-    std::printf("| %s | %s | %s | %s | %s |\n", what, qPrintable(ours), qPrintable(reference), qPrintable(ratio), goal);
-}
-
-QString ms(double value) { return QString::number(value, 'f', 2) + QStringLiteral(" ms"); }
-QString mib(double value) { return QString::number(value, 'f', 1) + QStringLiteral(" MiB"); }
-QString times(double ours, double reference)
-{
-    return reference > 0 ? QString::number(ours / reference, 'f', 2) + QStringLiteral("×") : QStringLiteral("?");
-}
+std::string ms(double value) { return Report::fixed(value, 2, " ms"); }
+std::string mib(double value) { return Report::fixed(value, 1, " MiB"); }
+std::string times(double ours, double reference) { return Report::fixed(ours / reference, 2, "×"); }
 
 } // namespace
 
@@ -302,11 +263,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    sectors = BenchPictures::sectorNames();
-    if (argc == 3 && std::string(argv[1]) == "--memory")
-        return memoryChild(QString::fromLocal8Bit(argv[2]));
-    if (argc == 2 && std::string(argv[1]) == "--caps-memory")
-        return capsMemoryChild();
+    if (argc >= 2 && std::string(argv[1]) == "--memory")
+        return memoryChild(app.arguments());
 
     const QString built = BenchPictures::builtFolder();
     const QString big = BenchPictures::bigFolder();
@@ -316,67 +274,52 @@ int main(int argc, char **argv)
     };
     paired(benchmark::RegisterBenchmark("step/built 960x720", spinStep, built));
     paired(benchmark::RegisterBenchmark("bare libjpeg/built 960x720", bareDecode, built));
-    paired(benchmark::RegisterBenchmark("QImageReader/built 960x720", qtReader, built));
     paired(benchmark::RegisterBenchmark("step/4032x3024", spinStep, big));
     paired(benchmark::RegisterBenchmark("step/built 960x720 again", spinStep, built));
-    paired(benchmark::RegisterBenchmark("step/4032x3024 tiled", spinStep, tiled));
-    benchmark::RegisterBenchmark("bare libjpeg/4032x3024 (whole picture)", bareDecode, big)
-        ->Unit(benchmark::kMillisecond)->MinTime(0.5);
-    capFolder();
-    for (int index = 0; index < int(std::size(capCases)); ++index)
+    for (int index = 0; index < int(std::size(capCases)); ++index) {
+        capPath(index);
         benchmark::RegisterBenchmark((std::string("at the caps/") + capCases[index].name).c_str(), atTheCaps, index)
-            ->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(2)->ReportAggregatesOnly(false);
-
+            ->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(2);
+    }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const Memory builtMemory = peakMemory(built);
-    const Memory bigMemory = peakMemory(big);
-    const Memory tiledMemory = peakMemory(tiled);
-
     auto &t = reporter.cpuMs;
     const double step = t["step/built 960x720"];
     // The built-set step measured on both sides of the big-file step.
     const double builtStep = (step + t["step/built 960x720 again"]) / 2;
-    std::printf("\nEach figure beside its reference, measured in this run on the same bytes "
-                "(CPU time, median of 3; peak memory is VmHWM over 1000 steps):\n\n");
-    printRow("what", "ours", "reference", "ratio", "goal");
-    printRow("---", "---", "---", "---", "---");
-    printRow("spin step vs a bare libjpeg read and decode into 32-bit rows, built set", ms(step),
-             ms(t["bare libjpeg/built 960x720"]), times(step, t["bare libjpeg/built 960x720"]), "≤ 1.2×");
-    printRow("spin step vs Qt's QImageReader, built set", ms(step), ms(t["QImageReader/built 960x720"]),
-             times(step, t["QImageReader/built 960x720"]), "");
-    printRow("spin step, 4032 × 3024 files vs the built 960 × 720 set", ms(t["step/4032x3024"]), ms(builtStep),
-             times(t["step/4032x3024"], builtStep), "≤ 1.5×");
-    printRow("spin step, 4032 × 3024 files tiled with the picture vs the built set", ms(t["step/4032x3024 tiled"]),
-             ms(builtStep), times(t["step/4032x3024 tiled"], builtStep), "");
-    const auto more = [](double ours, double reference) {
-        return QStringLiteral("%1%2 MiB").arg(ours >= reference ? "+" : "").arg(ours - reference, 0, 'f', 1);
-    };
-    printRow("peak memory, 4032 × 3024 files vs the built set", mib(bigMemory.after1000), mib(builtMemory.after1000),
-             more(bigMemory.after1000, builtMemory.after1000), "≤ +10 MiB");
-    printRow("peak memory, 4032 × 3024 files tiled vs the built set", mib(tiledMemory.after1000),
-             mib(builtMemory.after1000), more(tiledMemory.after1000, builtMemory.after1000), "");
-    printRow("peak memory growth from step 100 to step 1000, built set", mib(builtMemory.after1000 - builtMemory.after100),
-             mib(builtMemory.after100), "", "flat");
-    printRow("peak memory growth from step 100 to step 1000, 4032 × 3024 files",
-             mib(bigMemory.after1000 - bigMemory.after100), mib(bigMemory.after100), "", "flat");
-    printRow("peak memory growth from step 100 to step 1000, 4032 × 3024 files tiled",
-             mib(tiledMemory.after1000 - tiledMemory.after100), mib(tiledMemory.after100), "", "flat");
+    Report report;
+    report.add({"spin step vs a bare libjpeg read and decode into 32-bit rows, built set", ms(step),
+                ms(t["bare libjpeg/built 960x720"]), times(step, t["bare libjpeg/built 960x720"]), "≤ 1.2×"});
+    report.add({"spin step, 4032 × 3024 files vs the built 960 × 720 set", ms(t["step/4032x3024"]), ms(builtStep),
+                times(t["step/4032x3024"], builtStep), "≤ 1.5×"});
+    std::map<QString, std::vector<double>> memory;
+    const std::pair<const char *, QString> sets[] = {{"built set", built}, {"4032 × 3024 files", big}, {"4032 × 3024 files tiled", tiled}};
+    for (const auto &[name, folder] : sets) {
+        const std::vector<double> peak = peakMiB({folder});
+        if (folder != built)
+            report.add({std::string("peak memory, ") + name + " vs the built set", mib(peak[1]), mib(memory[built][1]),
+                        Report::fixed(peak[1] - memory[built][1], 1, " MiB more"), folder == big ? "≤ +10 MiB" : ""});
+        report.add({std::string("peak memory growth from step 100 to step 1000, ") + name, mib(peak[1] - peak[0]),
+                    mib(peak[0]), "", "flat"});
+        memory[folder] = peak;
+    }
     // The slowest of two repetitions, each the mean of three steps.
     for (const CapCase &c : capCases) {
         const std::string name = std::string("at the caps/") + c.name;
         const auto worst = reporter.worstMs.find(name);
         if (const auto refusal = reporter.refused.find(name); refusal != reporter.refused.end())
-            printRow(c.name, QString::fromStdString(refusal->second), ms(1000), QString(), "shows");
+            report.add({c.name, refusal->second, ms(1000), "", "shows"});
         else if (worst == reporter.worstMs.end())
-            printRow(c.name, QStringLiteral("not run"), ms(1000), QString(), "");
+            report.add({c.name, "not run", ms(1000), "", "< 1×"});
         else
-            printRow(c.name, ms(worst->second), ms(1000), times(worst->second, 1000), "< 1×");
+            report.add({c.name, ms(worst->second), ms(1000), times(worst->second, 1000), "< 1×"});
     }
-    const double capsMemory = capsPeakMemory();
-    printRow("peak memory, every picture above shown in turn", mib(capsMemory), mib(160), times(capsMemory, 160), "< 1×");
+    const double capsMemory = peakMiB({}).front();
+    report.add({"peak memory, every picture above shown in turn", mib(capsMemory), mib(160), times(capsMemory, 160), "< 1×"});
+    report.print("Each figure beside its reference, measured in this run on the same bytes "
+                 "(CPU time, median of 3; peak memory is VmHWM over 1000 steps):");
     return 0;
 }

@@ -36,30 +36,6 @@ double threadCpuMs()
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-Counts counts(pid_t pid)
-{
-    Counts counts;
-    std::ifstream stat(processFolder(pid) + "/stat");
-    std::string field;
-    // The tenth field is minflt; the process name before it holds no space
-    // in the programs measured here.
-    for (int i = 1; i <= 10 && stat >> field; ++i)
-        if (i == 10)
-            counts.faults = std::stod(field);
-    std::error_code error;
-    for (const auto &task : std::filesystem::directory_iterator(processFolder(pid) + "/task", error)) {
-        std::ifstream status(task.path() / "status");
-        std::string word;
-        while (status >> word)
-            if (word == "voluntary_ctxt_switches:" || word == "nonvoluntary_ctxt_switches:") {
-                double n = 0;
-                status >> n;
-                counts.switches += n;
-            }
-    }
-    return counts;
-}
-
 long statusKiB(const char *field, pid_t pid)
 {
     std::ifstream status(processFolder(pid) + "/status");

@@ -2,8 +2,7 @@
 
 #include <sys/types.h>
 
-// What the kernel tells of a process in /proc: its CPU time, its page faults
-// and context switches, and its memory.
+// What the kernel tells of a process in /proc: its CPU time and its memory.
 namespace ProcStats {
 
 // The CPU time of all the threads of a process so far, in ms
@@ -11,13 +10,6 @@ namespace ProcStats {
 double cpuMs(pid_t pid);
 // The CPU time of the calling thread so far, in ms.
 double threadCpuMs();
-
-// Minor page faults and context switches of all its threads so far.
-struct Counts {
-    double faults = 0;
-    double switches = 0;
-};
-Counts counts(pid_t pid);
 
 // A field of /proc/PID/status in KiB, such as VmHWM (peak resident memory)
 // or VmRSS (resident memory now); pid 0 is this process; -1 when absent.

@@ -27,7 +27,9 @@ struct Scene {
     {
     }
     QPoint map(QPointF designed) const { return (origin + designed * scale).toPoint(); }
-    long halfArea() const { return long(SceneWidth * scale * SceneHeight * scale / 2); }
+    // A step repaints at least the box where two sector pictures differ, a
+    // fifth of the scene; the button or the status line alone is less.
+    long stepArea() const { return long(SceneWidth * scale * SceneHeight * scale / 10); }
 };
 
 } // namespace
@@ -75,15 +77,14 @@ SpinFigures measureSpins(BenchScreen &screen, const SpinProgram &program, int sp
             referenceMs.push_back(reference());
         frames.settle(300ms);
         const double cpuBefore = ProcStats::cpuMs(pid);
-        const ProcStats::Counts countsBefore = ProcStats::counts(pid);
         screen.input().click(scene.map(program.clickAt));
-        // On the server's clock, which a busy machine does not delay as it
-        // may delay this process's reading of the reports.
+        // A second without a step ends the spin. The steps on the server's
+        // clock, which a busy machine does not delay as it may delay this
+        // process's reading of the reports.
         std::vector<double> steps;
-        while (const auto frame = frames.frame(FrameWatcher::Clock::now() + program.quiet, scene.halfArea()))
+        while (const auto frame = frames.frame(FrameWatcher::Clock::now() + 1s, scene.stepArea()))
             steps.push_back(double(frame->serverMs));
         const double cpu = ProcStats::cpuMs(pid) - cpuBefore;
-        const ProcStats::Counts countsAfter = ProcStats::counts(pid);
         if (!steps.empty()) {
             perStep.push_back(cpu / double(steps.size()));
             if (reference)
@@ -92,21 +93,14 @@ SpinFigures measureSpins(BenchScreen &screen, const SpinProgram &program, int sp
         const double interval = program.intervalMs > 0 ? program.intervalMs : 100 + 5 * (double(steps.size()) - 1);
         if (const std::optional<Beat> beat = Beat::of(steps, interval))
             figures.beats.push_back(*beat);
-        figures.faultsPerStep += countsAfter.faults - countsBefore.faults;
-        figures.switchesPerStep += countsAfter.switches - countsBefore.switches;
         figures.steps += int(steps.size());
         if (spin == 2)
             figures.afterThreeSpinsMiB = double(ProcStats::statusKiB("VmRSS", pid)) / 1024;
     }
     figures.measured = true;
-    figures.spins = spins;
     figures.cpuPerStepMs = median(perStep);
     figures.referenceMs = median(referenceMs);
     figures.ratio = median(ratios);
-    if (figures.steps > 0) {
-        figures.faultsPerStep /= figures.steps;
-        figures.switchesPerStep /= figures.steps;
-    }
     figures.peakMiB = double(ProcStats::statusKiB("VmHWM", pid)) / 1024;
     return figures;
 }

@@ -6,7 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <chrono>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -22,14 +21,12 @@ struct SpinProgram {
     QPointF clickAt;     // where a click starts a spin, in the 972 × 721 scene
     int intervalMs = 0;  // its steps' interval; 0: the game's, 100 + 5 × (steps − 1)
     bool fullScreen = false; // asked for with F11 once it shows
-    std::chrono::milliseconds quiet = std::chrono::seconds(1); // no step for that long ends a spin
 };
 
 // The figures of one program over its spins: each a median over the spins
 // unless said otherwise.
 struct SpinFigures {
     bool measured = false;   // false when the program never went full screen
-    int spins = 0;
     int steps = 0;           // over all spins
     double cpuPerStepMs = 0; // the kernel's account of all its threads
     double referenceMs = 0;  // the in-process reference measured before each spin
@@ -37,8 +34,6 @@ struct SpinFigures {
     std::vector<Beat> beats; // of the spins of two steps or more
     double peakMiB = 0;      // VmHWM at the end
     std::optional<double> afterThreeSpinsMiB; // VmRSS after the third spin
-    double faultsPerStep = 0;
-    double switchesPerStep = 0;
 
     Beat worstBeat() const; // the worst of each over the spins
     int beatsHeld() const;
@@ -46,7 +41,7 @@ struct SpinFigures {
 
 // Starts the program on the screen, waits for its first frame (and its
 // window at the screen's size when asked for full screen), then clicks
-// spins times, and counts each frame (half the scene drawn) as a step.
+// spins times, and counts each frame (a tenth of the scene drawn) as a step.
 // reference, when given, runs in this process just before each spin.
 SpinFigures measureSpins(BenchScreen &screen, const SpinProgram &program, int spins,
                          const std::function<double()> &reference = {});

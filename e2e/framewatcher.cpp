@@ -64,8 +64,12 @@ std::optional<FrameWatcher::Rect> FrameWatcher::frame(Clock::time_point deadline
         if (covered == 0)
             burst = rect->at;
         covered += long(rect->width) * rect->height;
-        if (covered >= area)
+        if (covered >= area) {
+            // The rest of the burst is the same frame.
+            while (next(std::min(deadline, Clock::now() + 30ms))) {
+            }
             return rect;
+        }
     }
     return std::nullopt;
 }

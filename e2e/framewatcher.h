@@ -29,8 +29,8 @@ public:
     std::optional<Rect> next(Clock::time_point deadline);
     // Drops what was drawn until the screen has been still for quiet.
     void settle(std::chrono::milliseconds quiet);
-    // Waits for a frame: drawing that covers area pixels within 30 ms. Its
-    // last rectangle, which completed it.
+    // Waits for a frame: drawing that covers area pixels within 30 ms. The
+    // rectangle that completed it; the rest of its burst is dropped.
     std::optional<Rect> frame(Clock::time_point deadline, long area);
 
 private:
