@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-// What a JPEG picture may cost before it is refused. Each is derived in the
-// README's "Caps" section from what bench/ measures: every picture a camera,
+// What a JPEG picture may cost before it is refused. Each is derived in
+// docs/decisions.md from what bench/ measures: every picture a camera,
 // a phone or an editor writes up to 4032 × 3024 passes, and no picture holds
 // the window's thread for a second or takes the program over 160 MiB.
 namespace JpegCaps {

@@ -8,7 +8,7 @@ namespace PictureFile {
 
 // A larger file is not read. A photo of 4032 × 3024 at quality 100 and
 // 4:4:4 takes about a byte a pixel; the file's memory beside a progressive
-// picture's coefficients keeps the program under 160 MiB (see the README).
+// picture's coefficients keeps the program under 160 MiB (see docs/decisions.md).
 enum : qint64 { MaxBytes = qint64(20) << 20 };
 
 // path made absolute against the current directory, as the messages show it.
