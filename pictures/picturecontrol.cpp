@@ -35,15 +35,28 @@ QRect PictureControl::takeNext()
         return {};
     changing = false;
     QRect change = rect();
-    if (next && current && next->shownRect() == current->shownRect()) {
-        const QRect pixels = next->decodeOver(*current);
+    Picture *under = current && next && next->shownRect() == current->shownRect() ? current.get() : nullptr;
+    if (under) {
+        const QRect pixels = next->decodeOver(*under);
         // A broken picture is painted whole: its paint reports it.
         if (!next->drawError())
             change = ChangedArea::reach(pixels, sceneScale) & rect();
+    } else if (next && spare && next->shownRect() == spare->shownRect()) {
+        next->decodeOver(*spare);
     } else if (next) {
         next->decode();
     }
+    // A picture with nothing to show (an empty file) keeps the one before
+    // it for the bitmap the next may take, rather than taking new memory
+    // where the heap has moved on.
+    std::unique_ptr<Picture> before = std::move(current);
     current = std::move(next);
+    if (current && current->shownRect().isEmpty()) {
+        if (before && !before->shownRect().isEmpty())
+            spare = std::move(before);
+    } else {
+        spare.reset();
+    }
     failureReported = false;
     return change;
 }

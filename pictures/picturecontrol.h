@@ -49,6 +49,7 @@ private:
 
     std::unique_ptr<Picture> current;
     std::unique_ptr<Picture> next;
+    std::unique_ptr<Picture> spare; // off show, its bitmap for the next to take
     bool changing = false; // next is to replace current
     bool failureReported = false;
     qreal sceneScale = 1;

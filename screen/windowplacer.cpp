@@ -55,15 +55,29 @@ WindowPlacer::WindowPlacer(QSize scene) : centred(true), scene(scene), screen(QG
 
 void WindowPlacer::choose(QMargins frame)
 {
+    this->frame = frame;
     const QRect available = inScreenPixels(screen->availableGeometry(), *screen);
     chosen = centred ? OpeningGeometry::centred(scene, frame, desktopScale, available)
                      : OpeningGeometry::choose(scene, frame, desktopScale, available, designed);
 }
 
-QPoint WindowPlacer::toLogical(QPoint pixels) const
+QPoint WindowPlacer::toLogical(QPoint pixels, QSize frameSize) const
 {
     const QPoint origin = screen->geometry().topLeft();
-    return origin + (QPointF(pixels - origin) / desktopScale).toPoint();
+    const QRect available = inScreenPixels(screen->availableGeometry(), *screen);
+    const auto along = [this](int at, int from, int size, int low, int end) {
+        const double exact = (at - from) / desktopScale;
+        const int nearest = qRound(exact);
+        const int other = nearest > exact ? nearest - 1 : nearest + 1;
+        const auto fits = [&](int logical) {
+            const int start = from + qRound(logical * desktopScale);
+            return start >= low && start + size <= end;
+        };
+        return fits(nearest) || !fits(other) ? nearest : other;
+    };
+    return origin
+        + QPoint(along(pixels.x(), origin.x(), frameSize.width(), available.left(), available.right() + 1),
+                 along(pixels.y(), origin.y(), frameSize.height(), available.top(), available.bottom() + 1));
 }
 
 void WindowPlacer::apply()
@@ -72,8 +86,10 @@ void WindowPlacer::apply()
     const QSize inside = (QSizeF(OpeningGeometry::scaled(scene, chosen.scale)) / desktopScale).toSize();
     window->setMinimumSize(inside);
     window->resize(inside);
-    // A top-level widget's place is its frame's.
-    window->move(toLogical(chosen.frameTopLeft));
+    // A top-level widget's place is its frame's; Qt rounds its size and its
+    // place to logical pixels, and the frame must stay on the screen.
+    const QSize frameSize = (QSizeF(inside) * desktopScale).toSize().grownBy(frame);
+    window->move(toLogical(chosen.frameTopLeft, frameSize));
 }
 
 void WindowPlacer::place(QWidget &target)

@@ -38,7 +38,11 @@ private:
     // frame in the screen's pixels.
     void choose(QMargins frame);
     void apply();
-    QPoint toLogical(QPoint pixels) const;
+    // The logical place nearest pixels, the frame's top-left corner, that
+    // keeps a frame of frameSize (both in the screen's pixels) on the free
+    // area: rounded toward the inside where rounding to the nearest would
+    // put a pixel of it off.
+    QPoint toLogical(QPoint pixels, QSize frameSize) const;
 
     QPoint designed;
     bool centred = false;
@@ -46,5 +50,6 @@ private:
     QScreen *screen = nullptr;
     double desktopScale = 1;
     OpeningGeometry chosen;
+    QMargins frame; // the one chosen with
     QPointer<QWidget> window;
 };

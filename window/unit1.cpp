@@ -16,6 +16,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QRect>
 #include <QResizeEvent>
@@ -57,11 +59,12 @@ TForm1::TForm1(QPoint designedPosition, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Form1"));
-    // The window's background is the system's button face.
+    // The window's background is the system's button face, which paintEvent
+    // fills round the controls.
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, palette.color(QPalette::Button));
     setPalette(palette);
-    setAutoFillBackground(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
     installAccessibleRoles();
     announcer = new Announcer(this);
 
@@ -186,6 +189,16 @@ void TForm1::layOutScene(qreal scale, QPoint origin)
     layOutCells();
     BitBtn1->setGeometry(placed(ButtonRect));
     BitBtn1->setFont(scaledFont(windowFont("MS Sans Serif", ButtonFontSize, true)));
+}
+
+void TForm1::paintEvent(QPaintEvent *event)
+{
+    // In full screen the margin round the scene is black, as a TV shows a
+    // picture of another aspect.
+    QPainter painter(this);
+    const QBrush background = isFullScreen() ? QBrush(Qt::black) : palette().window();
+    for (const QRect &rect : event->region())
+        painter.fillRect(rect, background);
 }
 
 void TForm1::resizeEvent(QResizeEvent *event)

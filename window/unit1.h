@@ -86,6 +86,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     // The scene fills the window at whatever size it is given.
     void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     // Keys the button leaves alone: a digit or a letter opens its cell.
     void keyPressEvent(QKeyEvent *event) override;
 

@@ -508,6 +508,39 @@ TEST_F(GameWindow, EveryNewSizeLaysTheSceneOutAnew)
     EXPECT_EQ(form->Image1->geometry(), QRect(214, 0, 972, 721));
 }
 
+// In full screen the margin round the scene is black, as a TV shows it; in
+// a window, and inside the scene, it is the window's background.
+TEST_F(GameWindow, FullScreenLetterboxIsBlack)
+{
+    open(1);
+    const QRgb face = form->palette().color(QPalette::Window).rgb();
+    ASSERT_NE(face, qRgb(0, 0, 0));
+    form->resize(1400, 721);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Image1->x() == 214; }));
+    EXPECT_EQ(form->grab().toImage().pixel(100, 300), face);
+
+    form->showFullScreen();
+    const QSize screen = form->screen()->geometry().size();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->isFullScreen() && form->size() == screen; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Image1->size() != QSize(972, 721); }));
+    const QImage full = form->grab().toImage();
+    const QRect scene = form->Image1->geometry();
+    ASSERT_TRUE(scene.left() > 0 || scene.top() > 0) << "the scene fills the screen: no margin to look at";
+    const QPoint outside = scene.left() > 0 ? QPoint(scene.left() / 2, screen.height() / 2)
+                                            : QPoint(screen.width() / 2, scene.top() / 2);
+    EXPECT_EQ(full.pixel(outside), qRgb(0, 0, 0));
+    // Past the picture's right edge, the scene's own margin.
+    EXPECT_EQ(full.pixel(scene.right(), scene.center().y()), face);
+
+    form->showNormal();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isFullScreen(); }));
+    form->resize(1400, 721);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Image1->x() == 214; }));
+    EXPECT_EQ(form->grab().toImage().pixel(100, 300), face);
+}
+
 // At a fractional scale, full screen on 1920 × 1080, each control's corners
 // land on the pixels nearest their scaled places: the picture fills the
 // 1456 × 1080 scene as drawn, and no control is a pixel off its place.
