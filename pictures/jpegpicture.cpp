@@ -1,6 +1,6 @@
 #include "jpegpicture.h"
 
-#include "jpegsession.h"
+#include "jpegdecompress.h"
 #include "pictureerror.h"
 #include "picturefile.h"
 #include "smoothscale.h"
@@ -38,8 +38,8 @@ JpegPicture::JpegPicture(QByteArray content)
 {
     if (data.isEmpty())
         return;
-    JpegSession::HeaderFacts facts {};
-    if (const int code = JpegSession::readHeader(bytes(data), static_cast<unsigned long>(data.size()), &facts))
+    JpegDecompress::HeaderFacts facts {};
+    if (const int code = JpegDecompress::readHeader(bytes(data), static_cast<unsigned long>(data.size()), &facts))
         throw PictureError(errorMessage(code));
     pictureWidth = facts.width;
     pictureHeight = facts.height;
@@ -117,7 +117,7 @@ void JpegPicture::decode()
     }
     if (grayscale)
         image.setColorTable(greyPalette());
-    JpegSession::ShownRows rows {};
+    JpegDecompress::ShownRows rows {};
     rows.pixels = image.bits();
     rows.bytesPerLine = std::size_t(image.bytesPerLine());
     rows.width = pictureWidth;
@@ -125,7 +125,7 @@ void JpegPicture::decode()
     rows.grayscale = grayscale;
     rows.columns = columns;
     rows.rows = shown.height();
-    const int code = JpegSession::decodeShownRows(bytes(data), static_cast<unsigned long>(data.size()), &rows);
+    const int code = JpegDecompress::decodeShownRows(bytes(data), static_cast<unsigned long>(data.size()), &rows);
     data = QByteArray(); // the bitmap is all later draws need
     if (code == 0 && rows.dataEndedEarly)
         error = errorMessage(JWRN_JPEG_EOF);
