@@ -4,6 +4,8 @@
 #include "median.h"
 #include "procstats.h"
 
+#include <QTest>
+
 #include <X11/keysym.h>
 
 #include <algorithm>
@@ -65,7 +67,7 @@ SpinFigures measureSpins(BenchScreen &screen, const SpinProgram &program, int sp
         frames.settle(500ms);
         screen.input().pressKey(program.title, XK_F11);
         const QSize full = screen.size();
-        if (!waitUntil([&] { return (window = screen.input().findWindow(program.title)) && window->size() == full; }, 10s))
+        if (!QTest::qWaitFor([&] { return (window = screen.input().findWindow(program.title)) && window->size() == full; }, 10000))
             return figures;
     }
     frames.settle(500ms);

@@ -7,10 +7,9 @@
 
 #include <QGuiApplication>
 #include <QProcess>
+#include <QTest>
 
 #include <gtest/gtest.h>
-
-using namespace std::chrono_literals;
 
 // Natively on Wayland each program gives its window the id of its menu
 // entry, which the compositor matches it to its entry and icon by.
@@ -35,8 +34,8 @@ TEST(AppIdOnWayland, EachProgramNamesItsMenuEntry)
 
         // The app_id goes with the window's role, before its first frame.
         QString said, given;
-        const bool named = waitUntil([&] {
-            // Without an event loop, QProcess reads its pipe only when asked to.
+        const bool named = QTest::qWaitFor([&] {
+            // Read the pipe now, not only when the wait's pass of events does.
             game.waitForReadyRead(10);
             said += QString::fromLocal8Bit(game.readAllStandardError());
             for (const WaylandLog::Message &message : WaylandLog::read(said))
@@ -44,7 +43,7 @@ TEST(AppIdOnWayland, EachProgramNamesItsMenuEntry)
                     && message.name == QLatin1String("set_app_id") && message.arguments.size() == 1)
                     given = message.arguments.front();
             return !given.isEmpty();
-        }, 20s);
+        }, 20000);
         EXPECT_TRUE(named) << "no app_id given";
         EXPECT_EQ(given.toStdString(), "\"io.github.wheelword.wheelword" + std::to_string(edition) + "\"");
         EXPECT_EQ(game.state(), QProcess::Running);

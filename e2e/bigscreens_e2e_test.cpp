@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QTest>
 
 #include <X11/keysym.h>
 
@@ -282,7 +283,7 @@ TEST_P(BigScreensOnX, FullScreenMaximisedAndResized)
 
     // The window as it opens: framed, at scale 1.
     std::optional<Placement> normal;
-    ASSERT_TRUE(waitUntil([&] { return (normal = placementOf(screen)) && normal->inside.size() == QSize(972, 721); }, 20s))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (normal = placementOf(screen)) && normal->inside.size() == QSize(972, 721); }, 20000))
         << "no framed window at 972 x 721";
     ASSERT_TRUE(GameScreen(screen, normal->inside).waitForFirstPaint(10s));
 
@@ -309,7 +310,7 @@ TEST_P(BigScreensOnX, FullScreenMaximisedAndResized)
         QImage shown, previous;
         QRgb background = 0;
         QRect bounds;
-        const bool laidOut = waitUntil([&] {
+        const bool laidOut = QTest::qWaitFor([&] {
             previous = shown;
             shown = window.window();
             // Past the picture's right and bottom edges the scene is the
@@ -320,7 +321,7 @@ TEST_P(BigScreensOnX, FullScreenMaximisedAndResized)
                    && std::abs(bounds.top() - expectedPicture.top()) <= 1
                    && std::abs(bounds.right() - expectedPicture.right()) <= 1
                    && std::abs(bounds.bottom() - expectedPicture.bottom()) <= 1;
-        }, 20s);
+        }, 20000);
         keep(shown, shotName);
         EXPECT_TRUE(laidOut) << "the picture stands at " << bounds.x() << "," << bounds.y() << " " << bounds.width()
                              << "x" << bounds.height() << " in a window " << now->inside.width() << "x"
@@ -387,7 +388,7 @@ TEST_P(BigScreensOnX, FullScreenMaximisedAndResized)
                 covered.push_back(window.cell(n));
             const int cell = nextCell++;
             window.clickCell(cell);
-            EXPECT_TRUE(waitUntil([&] { return window.cell(cell) != covered[size_t(cell - 1)]; }, 10s))
+            EXPECT_TRUE(QTest::qWaitFor([&] { return window.cell(cell) != covered[size_t(cell - 1)]; }, 10000))
                 << "cell " << cell << " did not open";
             for (int n = 1; n <= cellCount(); ++n)
                 if (n != cell)
@@ -477,7 +478,7 @@ TEST_P(BigScreensOnX, FullScreenMaximisedAndResized)
         SCOPED_TRACE(change.name);
         change.enter(screen, big.size);
         std::optional<Placement> now;
-        EXPECT_TRUE(waitUntil([&] { return (now = placementOf(screen)) && change.reached(screen, *now, big.size); }, 20s))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (now = placementOf(screen)) && change.reached(screen, *now, big.size); }, 20000))
             << "the window stands at " << (now ? now->inside.x() : -1) << "," << (now ? now->inside.y() : -1) << " "
             << (now ? now->inside.width() : -1) << "x" << (now ? now->inside.height() : -1);
         checkScene(QString::fromLatin1(change.name), true);
@@ -488,10 +489,10 @@ TEST_P(BigScreensOnX, FullScreenMaximisedAndResized)
         else
             screen.requestGeometry(title, normal->outside().topLeft(), normal->inside.size());
         // Back at the size and the place it had, at scale 1.
-        EXPECT_TRUE(waitUntil([&] {
+        EXPECT_TRUE(QTest::qWaitFor([&] {
             now = placementOf(screen);
             return now && now->inside == normal->inside && now->outside() == normal->outside();
-        }, 20s)) << "back at " << (now ? now->inside.x() : -1) << "," << (now ? now->inside.y() : -1) << " "
+        }, 20000)) << "back at " << (now ? now->inside.x() : -1) << "," << (now ? now->inside.y() : -1) << " "
                  << (now ? now->inside.width() : -1) << "x" << (now ? now->inside.height() : -1) << ", not at "
                  << normal->inside.x() << "," << normal->inside.y();
         EXPECT_TRUE(screen.windowStates(title).filter(QStringLiteral("FULLSCREEN")).isEmpty());

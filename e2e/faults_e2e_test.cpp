@@ -34,6 +34,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <X11/keysym.h>
 
@@ -181,7 +182,7 @@ protected:
     {
         for (int attempt = 0; attempt < 12; ++attempt) {
             window->clickSpinButton();
-            if (!waitUntil([&] { return !statusShown(*window); }, 3s)) {
+            if (!QTest::qWaitFor([&] { return !statusShown(*window); }, 3000)) {
                 window->waitForStill(30s); // a one-step spin shows no turning
                 continue;
             }
@@ -204,7 +205,7 @@ protected:
     {
         ASSERT_TRUE(screen->findWindow(boxTitle).has_value());
         screen->pressKey(boxTitle, XK_Return);
-        EXPECT_TRUE(waitUntil([&] { return !screen->findWindow(boxTitle).has_value(); }, 10s));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !screen->findWindow(boxTitle).has_value(); }, 10000));
         // A second failure would have queued behind the first box and open now.
         EXPECT_FALSE(screen->waitForWindow(boxTitle, 1500ms).has_value()) << "a second error box";
         if (status == StatusLine::OnShow) {
@@ -215,13 +216,13 @@ protected:
             // The slowest spin steps every 250 ms: a second without a change
             // is a stopped wheel.
             const QImage stopped = window->window();
-            EXPECT_FALSE(waitUntil([&] { return window->window() != stopped; }, 1s)) << "the spin goes on after its failure";
+            EXPECT_FALSE(QTest::qWaitFor([&] { return window->window() != stopped; }, 1000)) << "the spin goes on after its failure";
             EXPECT_FALSE(statusShown(*window)) << "the status line claims an outcome";
         }
 
         const QImage covered = window->cell(1);
         window->clickCell(1);
-        EXPECT_TRUE(waitUntil([&] { return window->cell(1) != covered; }, 10s)) << "the program does not answer";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->cell(1) != covered; }, 10000)) << "the program does not answer";
         EXPECT_TRUE(game->isRunning());
     }
 
@@ -276,7 +277,7 @@ TEST_F(FaultsOnX, NextClickSpinsAfterEachBox)
         window->clickSpinButton();
         ASSERT_TRUE(screen->waitForWindow(boxTitle, 10s).has_value()) << "no box for the missing pictures";
         screen->pressKey(boxTitle, XK_Return);
-        ASSERT_TRUE(waitUntil([&] { return !screen->findWindow(boxTitle).has_value(); }, 10s));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->findWindow(boxTitle).has_value(); }, 10000));
         ASSERT_TRUE(QDir().rename(away, game->pictureFolder()));
 
         // The failed step left the status line hidden: it shows again only
@@ -525,7 +526,7 @@ TEST(LosingTheDisplay, EndsWithOneSentenceAndStatusOne)
                 bool turning = false;
                 for (int attempt = 0; attempt < 10 && !turning; ++attempt) {
                     window.clickSpinButton();
-                    turning = waitUntil([&] { return !statusShown(window); }, 3s);
+                    turning = QTest::qWaitFor([&] { return !statusShown(window); }, 3000);
                     if (!turning)
                         window.waitForStill(30s);
                 }

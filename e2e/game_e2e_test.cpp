@@ -10,6 +10,7 @@
 
 #include <QGuiApplication>
 #include <QDir>
+#include <QTest>
 
 #include <X11/keysym.h>
 
@@ -96,7 +97,7 @@ TEST_F(GameOnX, EachProgramOpensAndUncoversItsWord)
             uncovered.insert(group.begin(), group.end());
             window.clickCell(n);
             std::set<int> shown;
-            opened = waitUntil([&] { return (shown = uncoveredOnScreen()) == uncovered; }, 3s);
+            opened = QTest::qWaitFor([&] { return (shown = uncoveredOnScreen()) == uncovered; }, 3000);
             EXPECT_TRUE(opened) << "after a click on cell " << n << ", " << shown.size() << " cells show a letter";
         }
         if (opened)
@@ -199,7 +200,7 @@ TEST_F(GameOnX, EnterAndSpaceSpin)
         const QImage before = window.statusArea();
 
         screen->pressKey("Form1", key);
-        EXPECT_TRUE(waitUntil([&] { return window.statusArea() != before; }, 10s));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.statusArea() != before; }, 10000));
         EXPECT_TRUE(window.waitForRest(before, 30s).settled);
     }
 }

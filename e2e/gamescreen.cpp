@@ -3,6 +3,7 @@
 #include "picture.h"
 
 #include <QPainter>
+#include <QTest>
 
 #include <algorithm>
 #include <cmath>
@@ -39,14 +40,14 @@ int GameScreen::redPixels(const QImage &image)
 bool GameScreen::waitForFirstPaint(std::chrono::milliseconds timeout)
 {
     QImage last;
-    return waitUntil(
+    return QTest::qWaitFor(
         [&] {
             const QImage now = window();
             const bool same = now == last && redPixels(now.copy(scene.placed(statusRect()))) > 300;
             last = now;
             return same;
         },
-        timeout);
+        int(timeout.count()));
 }
 
 GameScreen::Rest GameScreen::waitForRest(const QImage &statusBefore, std::chrono::milliseconds timeout)

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QTest>
 
 #include <X11/keysym.h>
 
@@ -138,9 +139,9 @@ TEST_F(InstalledGameOnX, EachMenuEntryOpensItsGameOnAnInstalledPicture)
             ASSERT_TRUE(screen->waitForWindow(boxTitle, 20s).has_value()) << "no dialog for the word";
             for (unsigned long keysym : {XK_Cyrillic_ka, XK_Cyrillic_o, XK_Cyrillic_te, XK_Return})
                 screen->pressKey(boxTitle, keysym);
-            ASSERT_TRUE(waitUntil([&] { return !screen->findWindow(boxTitle); }, 20s)) << "the word was not taken";
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->findWindow(boxTitle); }, 20000)) << "the word was not taken";
         }
-        ASSERT_TRUE(waitUntil([&] { return screen->findWindow(QStringLiteral("Form1")) || screen->findWindow(boxTitle); }, 20s));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return screen->findWindow(QStringLiteral("Form1")) || screen->findWindow(boxTitle); }, 20000));
         ASSERT_FALSE(screen->findWindow(boxTitle)) << "an error box came up";
         const auto client = screen->waitForWindow(QStringLiteral("Form1"), 20s);
         ASSERT_TRUE(client.has_value());
@@ -150,13 +151,13 @@ TEST_F(InstalledGameOnX, EachMenuEntryOpensItsGameOnAnInstalledPicture)
         // Where the dialog stood, the window is painted anew once the X
         // server has told it so: the picture is judged when it is whole.
         int matching = 0;
-        waitUntil([&] {
+        (void)QTest::qWaitFor([&] {
             const QImage shown = window.window();
             matching = 0;
             for (const QImage &sector : sectors)
                 matching += GameScreen::differingPixels(shown, sector) == 0;
             return matching == 1;
-        }, 10s);
+        }, 10000);
         EXPECT_EQ(matching, 1) << "the window opens on one installed sector picture";
         EXPECT_FALSE(screen->findWindow(boxTitle)) << "an error box came up";
     }

@@ -3,6 +3,8 @@
 #include "gamescreen.h"
 #include "xscreen.h"
 
+#include <QTest>
+
 #include <X11/keysym.h>
 
 #include <gtest/gtest.h>
@@ -67,7 +69,7 @@ protected:
             // add up, so after one key goes wrong the rest would only wait
             // out their time.
             std::set<int> shown;
-            const bool taken = waitUntil([&] { return (shown = openedOnScreen()) == key.opened; }, 3s);
+            const bool taken = QTest::qWaitFor([&] { return (shown = openedOnScreen()) == key.opened; }, 3000);
             EXPECT_TRUE(taken) << "after keysym 0x" << std::hex << key.keysym << " the cells " << describe(shown)
                                << " show a letter, not " << describe(key.opened);
             if (!taken)

@@ -8,6 +8,7 @@
 #include <X11/keysym.h>
 
 #include <QGuiApplication>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ protected:
         for (unsigned long keysym : keysyms)
             screen->pressKey(dialogTitle, keysym);
         screen->pressKey(dialogTitle, XK_Return);
-        ASSERT_TRUE(waitUntil([&] { return !screen->findWindow(dialogTitle); }, 20s)) << "the word was not taken";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->findWindow(dialogTitle); }, 20000)) << "the word was not taken";
     }
 
     // The cells that show something other than a covered cell.
@@ -49,7 +50,7 @@ protected:
     }
     bool waitForOpened(int count, const std::vector<int> &expected)
     {
-        return waitUntil([&] { return opened(count) == expected; }, 10s);
+        return QTest::qWaitFor([&] { return opened(count) == expected; }, 10000);
     }
 
     std::unique_ptr<GameProcess> game;
@@ -83,10 +84,10 @@ TEST_F(OwnWordOnX, PlaysTheTypedWordAndNewOnes)
     // No window manager, no frame: once placed at its first showing, the
     // inside stands in the screen's middle.
     std::optional<QRect> client;
-    EXPECT_TRUE(waitUntil([&] {
+    EXPECT_TRUE(QTest::qWaitFor([&] {
         client = screen->findWindow(QStringLiteral("Form1"));
         return client && client->center() == screenArea.center();
-    }, 20s)) << "the window is not centred";
+    }, 20000)) << "the window is not centred";
     ASSERT_TRUE(client.has_value());
     window = std::make_unique<GameScreen>(*screen, *client);
     ASSERT_TRUE(window->waitForFirstPaint(10s));
@@ -114,7 +115,7 @@ TEST_F(OwnWordOnX, PlaysTheTypedWordAndNewOnes)
     for (int attempt = 0; attempt < 5 && !running; ++attempt) {
         const QImage before = window->statusArea();
         screen->pressKey(QStringLiteral("Form1"), XK_Return);
-        running = waitUntil([&] { return GameScreen::redPixels(window->statusArea()) == 0; }, 3s);
+        running = QTest::qWaitFor([&] { return GameScreen::redPixels(window->statusArea()) == 0; }, 3000);
         if (!running)
             ASSERT_TRUE(window->waitForRest(before, 20s).settled);
     }
@@ -126,9 +127,9 @@ TEST_F(OwnWordOnX, PlaysTheTypedWordAndNewOnes)
     const QRect statusStart(0, 200, 340, 60);
     const QImage outcome = window->grabPlaced(statusStart);
     EXPECT_GT(GameScreen::redPixels(outcome), 300) << "the dialog came in mid-spin";
-    EXPECT_FALSE(waitUntil([&] { return window->grabPlaced(statusStart) != outcome; }, 1500ms)) << "the wheel turns on";
+    EXPECT_FALSE(QTest::qWaitFor([&] { return window->grabPlaced(statusStart) != outcome; }, 1500)) << "the wheel turns on";
     screen->pressKey(dialogTitle, XK_Escape);
-    ASSERT_TRUE(waitUntil([&] { return !screen->findWindow(dialogTitle); }, 20s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->findWindow(dialogTitle); }, 20000));
     EXPECT_TRUE(waitForOpened(5, {2, 4, 5})) << "Cancel changed the board";
 }
 

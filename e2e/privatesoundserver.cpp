@@ -4,12 +4,11 @@
 #include "xscreen.h"
 
 #include <QDir>
+#include <QTest>
 
 #include <stdexcept>
 
 #include <signal.h>
-
-using namespace std::chrono_literals;
 
 PrivateSoundServer::PrivateSoundServer()
 {
@@ -27,7 +26,7 @@ PrivateSoundServer::PrivateSoundServer()
                   QStringLiteral("--use-pid-file=no"), QStringLiteral("--disable-shm=yes"),
                   QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=wheelword_test"),
                   QStringLiteral("-L"), QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socket});
-    if (!server.waitForStarted(10000) || !waitUntil([&] { return pactl({QStringLiteral("info")}).contains(socket); }, 20s))
+    if (!server.waitForStarted(10000) || !QTest::qWaitFor([&] { return pactl({QStringLiteral("info")}).contains(socket); }, 20000))
         throw std::runtime_error("the private sound server does not come up");
     silence.setProcessEnvironment(environment());
     endWithThisProcess(silence);

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -57,7 +58,7 @@ TEST_F(ProgramOnX, ClosingTheWindowEndsTheProgram)
             bool spinning = false;
             for (int press = 0; press < 5 && !spinning; ++press) {
                 window->clickSpinButton();
-                spinning = waitUntil([&] { return statusHidden(*window); }, 10s);
+                spinning = QTest::qWaitFor([&] { return statusHidden(*window); }, 10000);
             }
             ASSERT_TRUE(spinning);
         }

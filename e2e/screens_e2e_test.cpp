@@ -10,6 +10,7 @@
 #include <QMargins>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,6 @@
 #include <cmath>
 #include <memory>
 #include <optional>
-
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -127,11 +126,11 @@ protected:
                 const QSize inside(std::lround(972 * row.scale), std::lround(721 * row.scale));
                 std::optional<Frame> frame;
                 // Framed, and at rest where the game puts it.
-                const bool placed = waitUntil([&] {
+                const bool placed = QTest::qWaitFor([&] {
                     frame = frameOf(display.name(), QStringLiteral("Form1"));
                     return frame && near(frame->inside.size(), inside, slack(row.dpi))
                            && near(frame->outside().topLeft(), expectedPlace(*frame, designed, screen), slack(row.dpi));
-                }, 20s);
+                }, 20000);
                 ASSERT_TRUE(frame.has_value()) << "no framed window";
                 EXPECT_TRUE(placed);
                 const QPoint place = expectedPlace(*frame, designed, screen);
@@ -193,11 +192,11 @@ TEST_F(ScreensOnX, WithoutFrameTheWindowTakesTheRoom)
             QByteArrayLiteral("Xft.dpi: ") + QByteArray::number(c.dpi) + '\n');
         GameProcess game(program(3), display.name(), GameProcess::CopyOfPictures);
         std::optional<Frame> frame;
-        const bool placed = waitUntil([&] {
+        const bool placed = QTest::qWaitFor([&] {
             frame = frameOf(display.name(), QStringLiteral("Form1"), false);
             return frame && near(frame->inside.topLeft(), c.inside.topLeft(), slack(c.dpi))
                    && near(frame->inside.size(), c.inside.size(), slack(c.dpi));
-        }, 20s);
+        }, 20000);
         ASSERT_TRUE(frame.has_value());
         EXPECT_TRUE(placed) << "the inside is at " << frame->inside.x() << "," << frame->inside.y() << " "
                             << frame->inside.width() << "x" << frame->inside.height();
@@ -281,7 +280,7 @@ TEST_F(ScreensOnX, PicturesAtEachScale)
         // the same place agree.
         QRect shownArea;
         QImage shown;
-        ASSERT_TRUE(waitUntil([&] {
+        ASSERT_TRUE(QTest::qWaitFor([&] {
             const std::optional<Frame> frame = frameOf(display.name(), QStringLiteral("Form1"));
             if (!frame || !near(frame->inside.size(), inside, slack(dpi))
                 || !near(frame->outside().topLeft(), designed5, slack(dpi)))
@@ -291,7 +290,7 @@ TEST_F(ScreensOnX, PicturesAtEachScale)
             shownArea = area;
             shown = screen.grab(shownArea).convertToFormat(QImage::Format_RGB32);
             return !previous.isNull() && previous == shown && shown.pixel(0, 0) != shown.pixel(shown.width() - 1, 0);
-        }, 20s));
+        }, 20000));
 
         const QSize size = shownArea.size();
         const QRect drawnArea(wheelOnly.topLeft() * scale, size);

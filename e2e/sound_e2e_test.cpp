@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <X11/keysym.h>
 
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -335,13 +337,13 @@ TEST_F(SoundOnX, EachStepTicksAndTheStopSoundsInTimeUnderTheGamesName)
 {
     PrivateSoundServer server;
     ASSERT_NO_FATAL_FAILURE(startGame(server.address()));
-    ASSERT_TRUE(waitUntil([&] { return samplesReady(server); }, 20s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return samplesReady(server); }, 20000));
     const QString clients = server.pactl({QStringLiteral("list"), QStringLiteral("clients")});
     EXPECT_TRUE(clients.contains(QStringLiteral("application.name = \"Wheelword\""))) << clients.toStdString();
     EXPECT_TRUE(clients.contains(QStringLiteral("application.icon_name = \"io.github.wheelword.wheelword\"")));
 
     MonitorRecording recording(server.environment(), server.monitor());
-    ASSERT_TRUE(waitUntil([&] { return recording.sampleCount() > 4800; }, 10s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recording.sampleCount() > 4800; }, 10000));
     // While a sound plays, the mixer shows its stream under the game's name.
     std::atomic<bool> watching{true};
     QString playing;
@@ -367,10 +369,10 @@ TEST_F(SoundOnX, ARestartedSpinTicksFromItsFirstStep)
 {
     PrivateSoundServer server;
     ASSERT_NO_FATAL_FAILURE(startGame(server.address()));
-    ASSERT_TRUE(waitUntil([&] { return samplesReady(server); }, 20s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return samplesReady(server); }, 20000));
     for (int attempt = 0; attempt < 10; ++attempt) {
         MonitorRecording recording(server.environment(), server.monitor());
-        ASSERT_TRUE(waitUntil([&] { return recording.sampleCount() > 4800; }, 10s));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return recording.sampleCount() > 4800; }, 10000));
         bool pressed = false;
         const auto steps = watchSteps(3, [&] {
             screen->pressKey("Form1", XK_Return);
@@ -441,7 +443,7 @@ TEST_F(SoundOnX, WithNoServerTheGameStartsNoneOfItsOwn)
             thread.join();
             for (pid_t pid : processesOf(user))
                 ::kill(pid, SIGKILL);
-            waitUntil([this] { return processesOf(user).empty(); }, 10s);
+            (void)QTest::qWaitFor([this] { return processesOf(user).empty(); }, 10000);
         }
     } watch{user};
     ASSERT_NO_FATAL_FAILURE(startGame({}, user));
@@ -460,7 +462,7 @@ TEST_F(SoundOnX, AServerThatDiesInMidSpinLeavesTheGamePlayingSilently)
 {
     auto server = std::make_unique<PrivateSoundServer>();
     ASSERT_NO_FATAL_FAILURE(startGame(server->address()));
-    ASSERT_TRUE(waitUntil([&] { return samplesReady(*server); }, 20s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return samplesReady(*server); }, 20000));
     // A spin long enough to be killed in: the stop is drawn at random.
     std::vector<Step> steps;
     for (int attempt = 0; attempt < 10 && steps.size() < 6; ++attempt)

@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QSize>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -110,7 +111,7 @@ void expectGameOn(Platform expected, const QProcessEnvironment &session, const Q
         EXPECT_FALSE(onWayland(maps));
         EXPECT_FALSE(maps.contains(QStringLiteral("/platforms/libqwayland"))) << "the Wayland platform was loaded too";
     } else {
-        EXPECT_TRUE(waitUntil([&] { return onWayland(mapsOf(game.pid())); }, 20s)) << "not on Wayland";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return onWayland(mapsOf(game.pid())); }, 20000)) << "not on Wayland";
         EXPECT_TRUE(game.isRunning());
     }
     const QString standardError = game.stop();
@@ -304,7 +305,7 @@ TEST(FullScreenOnWayland, TheCompositorsRequestFillsTheOutput)
         {"QT_QPA_PLATFORM", QStringLiteral("wayland")},
         {"WAYLAND_DEBUG", QStringLiteral("client")},
     }));
-    EXPECT_TRUE(waitUntil([&] { return filledWhenAsked(WaylandLog::read(game.said()), QSize(1920, 1080)); }, 30s))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return filledWhenAsked(WaylandLog::read(game.said()), QSize(1920, 1080)); }, 30000))
         << "no full-screen frame; the game said:\n"
         << game.said().right(4000).toStdString();
     EXPECT_TRUE(game.isRunning());

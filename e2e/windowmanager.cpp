@@ -3,9 +3,9 @@
 #include "childlifetime.h"
 #include "xscreen.h"
 
-#include <stdexcept>
+#include <QTest>
 
-using namespace std::chrono_literals;
+#include <stdexcept>
 
 namespace {
 
@@ -39,7 +39,7 @@ WindowManager::WindowManager(const QString &displayName)
     process.start(QStringLiteral("openbox"), {});
     if (!process.waitForStarted(10000))
         throw std::runtime_error("openbox did not start: " + process.errorString().toStdString());
-    if (!waitUntil([&] { return managed(displayName) || process.state() != QProcess::Running; }, 30s)
+    if (!QTest::qWaitFor([&] { return managed(displayName) || process.state() != QProcess::Running; }, 30000)
         || process.state() != QProcess::Running)
         throw std::runtime_error("openbox did not take the screen");
 }

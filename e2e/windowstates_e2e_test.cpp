@@ -11,6 +11,7 @@
 
 #include <QGuiApplication>
 #include <QProcess>
+#include <QTest>
 
 #include <X11/keysym.h>
 
@@ -92,7 +93,7 @@ protected:
     static std::optional<Placement> waitFor(const std::function<bool(const Placement &)> &reached)
     {
         std::optional<Placement> now;
-        waitUntil([&] { return (now = placementOf(*screen)) && reached(*now); }, 20s);
+        (void)QTest::qWaitFor([&] { return (now = placementOf(*screen)) && reached(*now); }, 20000);
         return now;
     }
 
@@ -163,11 +164,11 @@ TEST_F(WindowStatesOnX, AResizeThatKeepsTheScaleCentresTheScene)
         // The scene at scale 1 where its centre is the window's: the picture
         // of a sector there, to the pixel.
         GameScreen scene(*screen, QRect(now->inside.topLeft() + origin, QSize(972, 721)));
-        const bool centred = waitUntil([&] {
+        const bool centred = QTest::qWaitFor([&] {
             const QImage shown = scene.window().convertToFormat(QImage::Format_RGB32);
             return std::any_of(sectors.begin(), sectors.end(),
                                [&](const QImage &sector) { return GameScreen::differingPixels(shown, sector) == 0; });
-        }, 10s);
+        }, 10000);
         EXPECT_TRUE(centred) << "no sector's picture at " << origin.x() << "," << origin.y() << " in the window";
     }
 }
@@ -220,7 +221,7 @@ TEST(SmallestSizeOnX, TheWindowCannotShrinkBelowItsOpeningSize)
             const int slack = row.dpi == 96 ? 0 : 1;
             const auto near = [slack](int a, int b) { return std::abs(a - b) <= slack; };
             std::optional<Placement> opened;
-            ASSERT_TRUE(waitUntil([&] {
+            ASSERT_TRUE(QTest::qWaitFor([&] {
                 opened = placementOf(screen);
                 if (!opened)
                     return false;
@@ -229,13 +230,13 @@ TEST(SmallestSizeOnX, TheWindowCannotShrinkBelowItsOpeningSize)
                                    std::clamp(147, 0, s.size.height() - outside.height()));
                 return near(opened->inside.width(), inside.width()) && near(opened->inside.height(), inside.height())
                        && near(opened->outside().x(), place.x()) && near(opened->outside().y(), place.y());
-            }, 20s)) << describe(opened);
+            }, 20000)) << describe(opened);
             // Asked for a small size at the screen's corner, the window
             // manager moves it there in the same step as it sizes it.
             screen.requestGeometry(title, QPoint(0, 0), QSize(400, 300));
             std::optional<Placement> now;
-            ASSERT_TRUE(waitUntil([&] { return (now = placementOf(screen)) && now->outside().topLeft() == QPoint(0, 0); },
-                                  20s)) << describe(now);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return (now = placementOf(screen)) && now->outside().topLeft() == QPoint(0, 0); },
+                                  20000)) << describe(now);
             EXPECT_EQ(now->inside.size(), opened->inside.size()) << describe(now) << ", opened " << describe(opened);
         }
     }

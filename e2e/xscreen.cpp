@@ -1,5 +1,7 @@
 #include "xscreen.h"
 
+#include <QTest>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -10,7 +12,6 @@
 
 #include <stdexcept>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -33,17 +34,6 @@ QString windowTitle(Display *display, Window window)
 }
 
 } // namespace
-
-bool waitUntil(const std::function<bool()> &condition, std::chrono::milliseconds timeout)
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
 
 XScreen::XScreen(const QString &displayName)
 {
@@ -98,7 +88,8 @@ std::optional<QRect> XScreen::findWindow(const QString &title)
 std::optional<QRect> XScreen::waitForWindow(const QString &title, std::chrono::milliseconds timeout)
 {
     std::optional<QRect> found;
-    waitUntil([&] { return (found = findWindow(title)).has_value(); }, timeout);
+    if (!QTest::qWaitFor([&] { return (found = findWindow(title)).has_value(); }, int(timeout.count())))
+        return std::nullopt;
     return found;
 }
 

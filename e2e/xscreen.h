@@ -8,7 +8,6 @@
 #include <QStringList>
 
 #include <chrono>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -80,6 +79,3 @@ private:
 
     Display *display = nullptr;
 };
-
-// Calls condition every few milliseconds until it holds or time runs out.
-bool waitUntil(const std::function<bool()> &condition, std::chrono::milliseconds timeout);

@@ -1,7 +1,7 @@
 #include "jpegpicture.h"
 
 #include "changedarea.h"
-#include "jpegsession.h"
+#include "jpegdecompress.h"
 #include "pictureerror.h"
 #include "picturefile.h"
 #include "smoothscale.h"
@@ -39,8 +39,8 @@ JpegPicture::JpegPicture(QByteArray content)
 {
     if (data.isEmpty())
         return;
-    JpegSession::HeaderFacts facts {};
-    if (const int code = JpegSession::readHeader(bytes(data), static_cast<unsigned long>(data.size()), &facts))
+    JpegDecompress::HeaderFacts facts {};
+    if (const int code = JpegDecompress::readHeader(bytes(data), static_cast<unsigned long>(data.size()), &facts))
         throw PictureError(errorMessage(code));
     pictureWidth = facts.width;
     pictureHeight = facts.height;
@@ -119,7 +119,7 @@ QRect JpegPicture::decodeInto(QImage reused)
     }
     if (grayscale && !reusing)
         image.setColorTable(greyPalette());
-    JpegSession::ShownRows rows {};
+    JpegDecompress::ShownRows rows {};
     rows.pixels = image.bits();
     rows.bytesPerLine = std::size_t(image.bytesPerLine());
     rows.width = pictureWidth;
@@ -135,7 +135,7 @@ QRect JpegPicture::decodeInto(QImage reused)
                                             image.depth() / 8);
             std::memcpy(into, band, std::size_t(count) * rows.bytesPerLine);
         };
-    const int code = JpegSession::decodeShownRows(bytes(data), static_cast<unsigned long>(data.size()), &rows);
+    const int code = JpegDecompress::decodeShownRows(bytes(data), static_cast<unsigned long>(data.size()), &rows);
     data = QByteArray(); // the bitmap is all later draws need
     if (code == 0 && rows.dataEndedEarly)
         error = errorMessage(JWRN_JPEG_EOF);

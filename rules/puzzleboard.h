@@ -11,7 +11,7 @@ class PuzzleBoard {
 public:
     explicit PuzzleBoard(const Puzzle &puzzle);
 
-    int size() const { return static_cast<int>(cells_.size()); }
+    int size() const { return static_cast<int>(cells.size()); }
 
     // Uncovers cell n and every cell with its letter; returns those cells.
     // 1 <= n <= size(); anything else throws std::out_of_range.
@@ -21,5 +21,5 @@ public:
     const PuzzleCell &cell(int n) const;
 
 private:
-    std::vector<PuzzleCell> cells_;
+    std::vector<PuzzleCell> cells;
 };

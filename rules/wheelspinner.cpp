@@ -31,27 +31,27 @@ int checkedDraw(const WheelSpinner::RandomDraw &draw, int n)
 
 } // namespace
 
-WheelSpinner::WheelSpinner(RandomDraw draw) : draw_(std::move(draw)) {}
+WheelSpinner::WheelSpinner(RandomDraw draw) : draw(std::move(draw)) {}
 
 std::string WheelSpinner::startUp()
 {
-    currentPicture_ = startUpPicture(checkedDraw(draw_, SectorCount));
-    return currentPicture_;
+    picture = startUpPicture(checkedDraw(draw, SectorCount));
+    return picture;
 }
 
 int WheelSpinner::beginSpin()
 {
-    stepIndex_ = 0;
-    stopStep_ = checkedDraw(draw_, StopStepCount);
-    return IntervalPerStopStepMs * stopStep_ + BaseIntervalMs;
+    step = 0;
+    stopAt = checkedDraw(draw, StopStepCount);
+    return IntervalPerStopStepMs * stopAt + BaseIntervalMs;
 }
 
 SpinFrame WheelSpinner::tick()
 {
-    const WheelSector &sector = wheelOrder[stepIndex_ % SectorCount];
-    currentPicture_ = std::string(sector.picture);
-    const bool last = stepIndex_ == stopStep_;
+    const WheelSector &sector = wheelOrder[step % SectorCount];
+    picture = std::string(sector.picture);
+    const bool last = step == stopAt;
     if (!last)
-        ++stepIndex_;
-    return {std::string(sector.message), currentPicture_, last};
+        ++step;
+    return {std::string(sector.message), picture, last};
 }

@@ -24,13 +24,13 @@ public:
     // The next step of the running spin.
     SpinFrame tick();
 
-    int stepIndex() const { return stepIndex_; }
-    int stopStep() const { return stopStep_; }
-    const std::string &currentPicture() const { return currentPicture_; }
+    int stepIndex() const { return step; }
+    int stopStep() const { return stopAt; }
+    const std::string &currentPicture() const { return picture; }
 
 private:
-    RandomDraw draw_;
-    int stepIndex_ = 0;
-    int stopStep_ = 0;  // 0 <= stopStep_ < StopStepCount
-    std::string currentPicture_;
+    RandomDraw draw;
+    int step = 0;
+    int stopAt = 0;  // 0 <= stopAt < StopStepCount
+    std::string picture;
 };

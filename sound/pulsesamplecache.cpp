@@ -42,7 +42,7 @@ PulseSampleCache::~PulseSampleCache()
         pa_context_set_state_callback(context, nullptr, nullptr);
         pa_context_disconnect(context);
     }
-    ready_ = false;
+    allCached = false;
     pa_threaded_mainloop_unlock(loop);
     pa_threaded_mainloop_stop(loop);
     if (context)
@@ -151,7 +151,7 @@ void PulseSampleCache::uploadChanged(pa_stream *stream, void *upload)
         // A finished upload ends its stream: the sample is in the cache.
         pa_stream_unref(stream);
         if (++cache->uploaded == cache->samples.size())
-            cache->ready_ = true;
+            cache->allCached = true;
         break;
     case PA_STREAM_FAILED:
         pa_stream_unref(stream);
@@ -164,10 +164,10 @@ void PulseSampleCache::uploadChanged(pa_stream *stream, void *upload)
 
 void PulseSampleCache::play(std::size_t i)
 {
-    if (!ready_.load() || i >= samples.size())
+    if (!allCached.load() || i >= samples.size())
         return;
     pa_threaded_mainloop_lock(loop);
-    if (ready_.load()) {
+    if (allCached.load()) {
         // The server's own volume for the stream, so the mixer's setting for
         // it holds.
         pa_operation *o = pa_context_play_sample_with_proplist(context, samples[i].name.c_str(), nullptr,
@@ -180,7 +180,7 @@ void PulseSampleCache::play(std::size_t i)
 
 void PulseSampleCache::lose(const char *why)
 {
-    ready_ = false;
+    allCached = false;
     // No server to begin with is no news; one that goes away is, once.
     static std::atomic<bool> told{false};
     if (connected && why && !told.exchange(true))

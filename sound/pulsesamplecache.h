@@ -40,7 +40,7 @@ public:
     void start(std::vector<Sample> samples);
     // Plays sample i once every sample is in the cache; otherwise nothing.
     void play(std::size_t i);
-    bool ready() const { return ready_.load(); }
+    bool ready() const { return allCached.load(); }
 
 private:
     static void connectNow(pa_threaded_mainloop *loop, void *self);
@@ -63,7 +63,7 @@ private:
     pa_context *context = nullptr;
     pa_proplist *playProperties = nullptr;
     std::size_t uploaded = 0;
-    std::atomic<bool> ready_{false};
+    std::atomic<bool> allCached{false};
     bool connected = false;
     bool started = false;     // the sound thread runs
     bool connectRan = false;  // connectNow has run on it

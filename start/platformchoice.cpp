@@ -41,7 +41,7 @@ PlatformChoice::PlatformChoice(int argc, char **argv)
         if (qstrcmp(argv[i], "-platform") == 0 || qstrcmp(argv[i], "--platform") == 0)
             qputenv("QT_QPA_PLATFORM", argv[i + 1]);
     chooseForSession();
-    if (!qEnvironmentVariableIsSet("QT_DEBUG_PLUGINS") && !keepTheOneThatAnswers())
+    if (!qEnvironmentVariableIsSet("QT_DEBUG_PLUGINS") && !keepFirstAnsweringPlatform())
         OrderlyEnd::stop(OrderlyEnd::noDisplaySentence());
 }
 
@@ -67,7 +67,7 @@ void PlatformChoice::release()
     wayland = nullptr;
 }
 
-bool PlatformChoice::keepTheOneThatAnswers()
+bool PlatformChoice::keepFirstAnsweringPlatform()
 {
     // Qt's own choice here, without QT_QPA_PLATFORM, is xcb.
     const QByteArray asked = qgetenv("QT_QPA_PLATFORM");

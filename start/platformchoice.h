@@ -26,5 +26,5 @@ public:
     // Narrows QT_QPA_PLATFORM to its first platform whose display answers,
     // so that Qt tries no other; false if none does. Platforms other than
     // X11 and Wayland are Qt's to judge.
-    static bool keepTheOneThatAnswers();
+    static bool keepFirstAnsweringPlatform();
 };

@@ -7,7 +7,6 @@
 #include "pictureloader.h"
 #include "unprivilegedrun.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -37,15 +36,6 @@ const QColor Background(212, 208, 200);
 std::string jpegError(int code)
 {
     return "JPEG error #" + std::to_string(code);
-}
-
-template <typename Condition>
-bool waitUntil(Condition condition)
-{
-    QDeadlineTimer deadline(10000);
-    while (!condition() && !deadline.hasExpired())
-        QTest::qWait(10);
-    return condition();
 }
 
 // Counts the pixels of a shot of the control that differ from picture at
@@ -586,7 +576,7 @@ TEST_F(PictureFolder, DamageFoundAtFirstPaintIsReportedOnce)
             continue;
         }
         EXPECT_EQ(shown()->drawError(), jpegError(c.error)) << c.name;
-        EXPECT_TRUE(waitUntil([&] { return failures.count() > 0; })) << c.name;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return failures.count() > 0; }, 10000)) << c.name;
         shot();
         QCoreApplication::processEvents();
         ASSERT_EQ(failures.count(), 1) << c.name;

@@ -122,7 +122,7 @@ TEST(PlatformChoice, KeepsTheFirstPlatformThatAnswers)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.platform ? c.platform : "none");
         EnvironmentValue platform("QT_QPA_PLATFORM", c.platform);
-        EXPECT_EQ(PlatformChoice::keepTheOneThatAnswers(), c.answers);
+        EXPECT_EQ(PlatformChoice::keepFirstAnsweringPlatform(), c.answers);
         PlatformChoice::release();
         EXPECT_EQ(qgetenv("QT_QPA_PLATFORM"), c.platformAfter);
     }

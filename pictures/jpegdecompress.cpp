@@ -1,4 +1,4 @@
-#include "jpegsession.h"
+#include "jpegdecompress.h"
 
 #include "jpegcaps.h"
 #include "jpegerrors.h"
@@ -11,7 +11,7 @@
 
 #include <jerror.h>
 
-namespace JpegSession {
+namespace JpegDecompress {
 
 namespace {
 
@@ -158,4 +158,4 @@ int decodeShownRows(const unsigned char *data, unsigned long size, ShownRows *sh
     return code;
 }
 
-} // namespace JpegSession
+} // namespace JpegDecompress

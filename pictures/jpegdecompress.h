@@ -6,7 +6,7 @@
 // The two things done with libjpeg under the picture caps (jpegcaps.h): read
 // a header, and decode a picture's shown rows. Both return 0, or libjpeg's
 // message code when it gave up.
-namespace JpegSession {
+namespace JpegDecompress {
 
 struct HeaderFacts {
     int width;
@@ -40,4 +40,4 @@ struct ShownRows {
 
 int decodeShownRows(const unsigned char *data, unsigned long size, ShownRows *shown);
 
-} // namespace JpegSession
+} // namespace JpegDecompress
