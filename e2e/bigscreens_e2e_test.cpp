@@ -120,14 +120,14 @@ QImage smoothlyScaled(const QImage &image, double scale)
 }
 
 // The picture's extent in an image of the window: the rows and columns that
-// are mostly not the window's background.
-QRect pictureBounds(const QImage &window, QRgb background)
+// are mostly not the window's background, nor the letterbox round the scene.
+QRect pictureBounds(const QImage &window, QRgb background, QRgb letterbox)
 {
     std::vector<int> columns(size_t(window.width())), rows(size_t(window.height()));
     for (int y = 0; y < window.height(); ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(window.constScanLine(y));
         for (int x = 0; x < window.width(); ++x)
-            if (line[x] != background) {
+            if (line[x] != background && line[x] != letterbox) {
                 ++columns[size_t(x)];
                 ++rows[size_t(y)];
             }
@@ -313,10 +313,10 @@ TEST_P(BigScreensOnX, FullScreenMaximisedAndResized)
         const bool laidOut = QTest::qWaitFor([&] {
             previous = shown;
             shown = window.window();
-            // Past the picture's right and bottom edges the scene is the
-            // window's background.
-            background = shown.pixel(shown.width() - 1, shown.height() - 1);
-            bounds = pictureBounds(shown, background);
+            // Past the picture's right edge the scene is the window's
+            // background.
+            background = shown.pixel(scene.placed(QRect(966, 360, 1, 1)).topLeft());
+            bounds = pictureBounds(shown, background, qRgb(0, 0, 0));
             return shown == previous && std::abs(bounds.left() - expectedPicture.left()) <= 1
                    && std::abs(bounds.top() - expectedPicture.top()) <= 1
                    && std::abs(bounds.right() - expectedPicture.right()) <= 1
@@ -329,15 +329,21 @@ TEST_P(BigScreensOnX, FullScreenMaximisedAndResized)
                              << expectedPicture.x() << "," << expectedPicture.y() << " " << expectedPicture.width()
                              << "x" << expectedPicture.height();
 
-        // Round the picture, only the window's background.
+        // Round the picture, only the window's background in the scene;
+        // round the scene, the same in a window and black in full screen.
+        const bool full = screen.windowStates(title).contains(fullScreen[0]);
+        const QRgb letterbox = full ? qRgb(0, 0, 0) : background;
+        const QRect sceneRect = scene.placed(QRect(0, 0, 972, 721));
         int stray = 0;
         const QRect aroundPicture = expectedPicture.adjusted(-1, -1, 1, 1);
         for (int y = 0; y < shown.height(); ++y) {
             const auto *line = reinterpret_cast<const QRgb *>(shown.constScanLine(y));
             for (int x = 0; x < shown.width(); ++x)
-                stray += line[x] != background && !aroundPicture.contains(x, y);
+                stray += !aroundPicture.contains(x, y)
+                         && line[x] != (sceneRect.contains(x, y) ? background : letterbox);
         }
-        EXPECT_EQ(stray, 0) << "pixels other than the background round the picture";
+        EXPECT_EQ(stray, 0) << "pixels round the picture other than the background, or round the scene other than "
+                            << (full ? "black" : "the background");
 
         // The picture: a smooth scale of libjpeg's decode of the sector on
         // show, and nearer it than any other sector's; at scale 1, its very

@@ -151,14 +151,22 @@ TEST_F(InstalledGameOnX, EachMenuEntryOpensItsGameOnAnInstalledPicture)
         // Where the dialog stood, the window is painted anew once the X
         // server has told it so: the picture is judged when it is whole.
         int matching = 0;
+        QImage shown;
         (void)QTest::qWaitFor([&] {
-            const QImage shown = window.window();
+            // Where it stands now: the window may move once its frame is known.
+            const auto now = screen->findWindow(QStringLiteral("Form1"));
+            if (!now)
+                return false;
+            shown = screen->grab(*now);
             matching = 0;
             for (const QImage &sector : sectors)
                 matching += GameScreen::differingPixels(shown, sector) == 0;
             return matching == 1;
         }, 10000);
-        EXPECT_EQ(matching, 1) << "the window opens on one installed sector picture";
+        if (matching != 1)
+            shown.save(QDir::temp().filePath(QStringLiteral("installed-edition%1.png").arg(edition)));
+        EXPECT_EQ(matching, 1) << "the window opens on one installed sector picture (the window as seen is in "
+                               << QDir::tempPath().toStdString() << ")";
         EXPECT_FALSE(screen->findWindow(boxTitle)) << "an error box came up";
     }
 }

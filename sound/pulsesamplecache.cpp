@@ -70,8 +70,11 @@ void PulseSampleCache::start(std::vector<Sample> sounds)
         return;
     started = true;
     // Even reading the client's settings and finding the server happens on
-    // the sound thread.
+    // the sound thread. The call queues an event on the running loop: under
+    // its lock, or the loop may run and free it before the call is done.
+    pa_threaded_mainloop_lock(loop);
     pa_threaded_mainloop_once_unlocked(loop, &PulseSampleCache::connectNow, this);
+    pa_threaded_mainloop_unlock(loop);
 }
 
 void PulseSampleCache::connectNow(pa_threaded_mainloop *, void *self)
