@@ -25,7 +25,7 @@ void PictureControl::setPicture(std::unique_ptr<Picture> picture)
     if (changing)
         return;
     changing = true;
-    // Not here: the caller may change more before the window repaints.
+    // Decoded once the caller's handler has returned, before the paint.
     QMetaObject::invokeMethod(this, [this] { update(takeNext()); }, Qt::QueuedConnection);
 }
 
