@@ -12,7 +12,8 @@
 #include <string>
 
 // A JPEG picture: the file in memory with its header read at load, its shown
-// part decoded at its first draw into a bitmap that later draws reuse.
+// part decoded once (by the picture control, or at the first draw) into a
+// bitmap that later draws reuse.
 class JpegPicture : public Picture
 {
 public:

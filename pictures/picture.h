@@ -10,7 +10,7 @@
 class QPainter;
 
 // One picture as the picture control shows it: loaded from a file by
-// PictureLoader, decoded when first drawn.
+// PictureLoader, decoded once before it is drawn.
 class Picture
 {
 public:

@@ -35,8 +35,8 @@ public:
     qreal scale() const { return sceneScale; }
 
 signals:
-    // Sent once per picture, from the event loop after the paint, when its
-    // first draw found that it cannot be decoded.
+    // Sent once per picture, from the event loop after its first paint, when
+    // decode found that it cannot be read whole.
     void drawFailed(const QString &message);
 
 protected:
