@@ -54,11 +54,17 @@ void FrameWatcher::settle(std::chrono::milliseconds quiet)
     }
 }
 
-std::optional<FrameWatcher::Rect> FrameWatcher::frame(Clock::time_point deadline, long area)
+std::optional<FrameWatcher::Rect> FrameWatcher::frame(Clock::time_point deadline, long area, const Rect &apart)
 {
+    const auto inside = [&apart](const Rect &r) {
+        return apart.width > 0 && apart.height > 0 && r.x >= apart.x && r.y >= apart.y
+            && r.x + r.width <= apart.x + apart.width && r.y + r.height <= apart.y + apart.height;
+    };
     long covered = 0;
     Clock::time_point burst{};
     while (const std::optional<Rect> rect = next(deadline)) {
+        if (inside(*rect))
+            continue;
         if (rect->at - burst > 30ms)
             covered = 0;
         if (covered == 0)

@@ -29,9 +29,11 @@ public:
     std::optional<Rect> next(Clock::time_point deadline);
     // Drops what was drawn until the screen has been still for quiet.
     void settle(std::chrono::milliseconds quiet);
-    // Waits for a frame: drawing that covers area pixels within 30 ms. The
-    // rectangle that completed it; the rest of its burst is dropped.
-    std::optional<Rect> frame(Clock::time_point deadline, long area);
+    // Waits for a frame: drawing that covers area pixels within 30 ms, not
+    // counting rectangles wholly inside `apart` (x, y, width, height; none
+    // when empty). The rectangle that completed it; the rest of its burst is
+    // dropped.
+    std::optional<Rect> frame(Clock::time_point deadline, long area, const Rect &apart = {});
 
 private:
     Display *display = nullptr;

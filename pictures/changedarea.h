@@ -10,11 +10,12 @@ class QRect;
 // that a step of the wheel repaints the sector that turned and nothing else.
 namespace ChangedArea {
 
-// The smallest rectangle of `rows` (in which y counts from the first row
-// given) where before and after differ: two bitmaps' rows of bytesPerLine,
-// bytesPerPixel a pixel. Empty where they are alike.
-QRect between(const uchar *before, const uchar *after, std::size_t bytesPerLine, const QRect &rows,
-              int bytesPerPixel);
+// Writes the rows `after` over the rows `before`, the pixels where they
+// differ only: two bitmaps' rows of bytesPerLine, bytesPerPixel a pixel,
+// rows.width() pixels of each. Gives the smallest rectangle of `rows` (in
+// which y counts from the first row given) where they differed; empty where
+// they were alike.
+QRect overwrite(uchar *before, const uchar *after, std::size_t bytesPerLine, const QRect &rows, int bytesPerPixel);
 
 // The control's points that change with the picture pixels `changed` when
 // it is drawn at scale: with the neighbours that the smooth scale blends

@@ -9,8 +9,8 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
+#include <cmath>
 
 #include <jerror.h>
 
@@ -130,10 +130,12 @@ QRect JpegPicture::decodeInto(QImage reused)
     QRect changed;
     if (reusing)
         rows.writeBand = [&](int first, int count, const unsigned char *band) {
-            uchar *into = image.scanLine(first);
-            changed |= ChangedArea::between(into, band, rows.bytesPerLine, QRect(0, first, shown.width(), count),
-                                            image.depth() / 8);
-            std::memcpy(into, band, std::size_t(count) * rows.bytesPerLine);
+            // Every decoded column, the one past the shown ones too, so that
+            // the bitmap is what a decode of its own makes.
+            const QRect bandRows(0, first, columns, count);
+            changed |= ChangedArea::overwrite(image.scanLine(first), band, rows.bytesPerLine, bandRows,
+                                              image.depth() / 8)
+                       & shown;
         };
     const int code = JpegDecompress::decodeShownRows(bytes(data), static_cast<unsigned long>(data.size()), &rows);
     data = QByteArray(); // the bitmap is all later draws need
