@@ -9,6 +9,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 using namespace std::chrono_literals;
@@ -29,9 +30,22 @@ struct Scene {
     {
     }
     QPoint map(QPointF designed) const { return (origin + designed * scale).toPoint(); }
-    // A step repaints at least the box where two sector pictures differ, a
-    // fifth of the scene; the button or the status line alone is less.
-    long stepArea() const { return long(SceneWidth * scale * SceneHeight * scale / 10); }
+    // On the screen, with a pixel more all round for the rounding.
+    FrameWatcher::Rect map(const QRectF &designed) const
+    {
+        if (designed.isEmpty())
+            return {};
+        const QPointF topLeft = origin + designed.topLeft() * scale;
+        const QPointF bottomRight = origin + designed.bottomRight() * scale;
+        const int x = int(std::floor(topLeft.x())) - 1, y = int(std::floor(topLeft.y())) - 1;
+        return {x, y, int(std::ceil(bottomRight.x())) + 1 - x, int(std::ceil(bottomRight.y())) + 1 - y, {}, 0};
+    }
+    // The least a step draws: the status line hidden over a picture that
+    // did not change (the first step of a spin, when the spin before it
+    // stopped on the same sector), 587 × 74 of the scene or more. A step
+    // that turns the wheel draws a fifth of the scene; the mouse pointer is
+    // far less.
+    long stepArea() const { return long(SceneWidth * scale * SceneHeight * scale / 40); }
 };
 
 } // namespace
@@ -72,6 +86,7 @@ SpinFigures measureSpins(BenchScreen &screen, const SpinProgram &program, int sp
     }
     frames.settle(500ms);
     const Scene scene(*window);
+    const FrameWatcher::Rect clicked = scene.map(program.clicked);
 
     std::vector<double> referenceMs, perStep, ratios;
     for (int spin = 0; spin < spins; ++spin) {
@@ -84,7 +99,7 @@ SpinFigures measureSpins(BenchScreen &screen, const SpinProgram &program, int sp
         // clock, which a busy machine does not delay as it may delay this
         // process's reading of the reports.
         std::vector<double> steps;
-        while (const auto frame = frames.frame(FrameWatcher::Clock::now() + 1s, scene.stepArea()))
+        while (const auto frame = frames.frame(FrameWatcher::Clock::now() + 1s, scene.stepArea(), clicked))
             steps.push_back(double(frame->serverMs));
         const double cpu = ProcStats::cpuMs(pid) - cpuBefore;
         if (!steps.empty()) {

@@ -3,6 +3,7 @@
 #include "beat.h"
 
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +20,7 @@ struct SpinProgram {
     QString folder;      // where it runs, beside "baraban"
     QString title;       // its window's title
     QPointF clickAt;     // where a click starts a spin, in the 972 × 721 scene
+    QRectF clicked;      // what the click draws anew besides the steps (the button), in the scene
     int intervalMs = 0;  // its steps' interval; 0: the game's, 100 + 5 × (steps − 1)
     bool fullScreen = false; // asked for with F11 once it shows
 };
@@ -41,7 +43,7 @@ struct SpinFigures {
 
 // Starts the program on the screen, waits for its first frame (and its
 // window at the screen's size when asked for full screen), then clicks
-// spins times, and counts each frame (a tenth of the scene drawn) as a step.
+// spins times, and counts each frame outside what the click draws as a step.
 // reference, when given, runs in this process just before each spin.
 SpinFigures measureSpins(BenchScreen &screen, const SpinProgram &program, int spins,
                          const std::function<double()> &reference = {});

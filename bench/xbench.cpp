@@ -73,12 +73,13 @@ const QString LeastWindow = Folder + QStringLiteral("/wheelword_minimal_qt");
 
 SpinProgram gameSpins(const Options &options, const QString &in)
 {
-    return {options.game, {}, in, QStringLiteral("Form1"), QPointF(264 + 289 / 2.0, 624 + 41 / 2.0)};
+    const QRectF button(264, 624, 289, 41);
+    return {options.game, {}, in, QStringLiteral("Form1"), button.center(), button};
 }
 
 SpinProgram floorSpins(const QString &in, const QStringList &arguments = {})
 {
-    return {Folder + QStringLiteral("/wheelword_minimal_x11"), arguments, in, QStringLiteral("Floor"), QPointF(486, 360), 100};
+    return {Folder + QStringLiteral("/wheelword_minimal_x11"), arguments, in, QStringLiteral("Floor"), QPointF(486, 360), {}, 100};
 }
 
 FullScreenFigures measureFullScreen(QSize size, const Options &options)
