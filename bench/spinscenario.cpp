@@ -93,17 +93,23 @@ SpinFigures measureSpins(BenchScreen &screen, const SpinProgram &program, int sp
         if (reference)
             referenceMs.push_back(reference());
         frames.settle(300ms);
-        const double cpuBefore = ProcStats::cpuMs(pid);
         screen.input().click(scene.map(program.clickAt));
         // A second without a step ends the spin. The steps on the server's
         // clock, which a busy machine does not delay as it may delay this
-        // process's reading of the reports.
+        // process's reading of the reports. The CPU time from the first
+        // step on the screen to the last is that of the steps after the
+        // first: the click and what it draws are not a step's, and a short
+        // spin would share them among few.
         std::vector<double> steps;
-        while (const auto frame = frames.frame(FrameWatcher::Clock::now() + 1s, scene.stepArea(), clicked))
+        double cpuAtFirst = 0, cpuAtLast = 0;
+        while (const auto frame = frames.frame(FrameWatcher::Clock::now() + 1s, scene.stepArea(), clicked)) {
             steps.push_back(double(frame->serverMs));
-        const double cpu = ProcStats::cpuMs(pid) - cpuBefore;
-        if (!steps.empty()) {
-            perStep.push_back(cpu / double(steps.size()));
+            cpuAtLast = ProcStats::cpuMs(pid);
+            if (steps.size() == 1)
+                cpuAtFirst = cpuAtLast;
+        }
+        if (steps.size() >= 2) {
+            perStep.push_back((cpuAtLast - cpuAtFirst) / double(steps.size() - 1));
             if (reference)
                 ratios.push_back(perStep.back() / referenceMs.back());
         }

@@ -30,7 +30,7 @@ struct SpinProgram {
 struct SpinFigures {
     bool measured = false;   // false when the program never went full screen
     int steps = 0;           // over all spins
-    double cpuPerStepMs = 0; // the kernel's account of all its threads
+    double cpuPerStepMs = 0; // the kernel's account of all its threads, from the first step to the last
     double referenceMs = 0;  // the in-process reference measured before each spin
     double ratio = 0;        // each spin's CPU per step over its reference
     std::vector<Beat> beats; // of the spins of two steps or more
