@@ -9,8 +9,8 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 
 #include <jerror.h>
 
