@@ -76,7 +76,8 @@ Report benchTable(const BenchFigures &figures)
                                + std::to_string(full.screen.height()) + ": ";
         const double floorMs = full.changedFloor.cpuPerStepMs;
         const std::string floor = "the least X11 client that scales and puts only what changed";
-        report.add(cpu(at + "CPU per spin step of the game (schedstat of all its threads)", full.game, floorMs, floor, "≤ 1.25×"));
+        report.add(cpu(at + "CPU per spin step of the game (schedstat of all its threads), each spin over the floor's just before it",
+                       full.game, floorMs, floor, "≤ 1.25×", full.game.ratio));
         report.add(cpu(at + "CPU per step of the least X11 client putting whole pictures", full.wholeFloor, floorMs, floor, ""));
         report.add({at + "beat of the game's steps (worst over the spins)", beat(full.game), beat(full.changedFloor) + ": " + floor,
                     "", BeatGoal});

@@ -44,6 +44,8 @@ struct SpinFigures {
 // Starts the program on the screen, waits for its first frame (and its
 // window at the screen's size when asked for full screen), then clicks
 // spins times, and counts each frame outside what the click draws as a step.
-// reference, when given, runs in this process just before each spin.
+// reference, when given, runs just before each spin (in this process, or as
+// another program's spin on another screen); the ratio is the median over
+// the spins of each one's CPU per step over the reference just before it.
 SpinFigures measureSpins(BenchScreen &screen, const SpinProgram &program, int spins,
                          const std::function<double()> &reference = {});

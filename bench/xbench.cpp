@@ -13,8 +13,9 @@
 //   libjpeg's least work for the part the window shows;
 // - fullscreen: at each screen size, the scene scaled to the largest size
 //   that fits, the game against the least X11 client that puts only what
-//   changed (and the same client putting whole pictures): CPU per step, beat
-//   and memory.
+//   changed, each of the game's spins beside one of the client's just
+//   before it on a second server (and the same client putting whole
+//   pictures): CPU per step, beat and memory.
 //
 //   wheelword_xbench [--only PART,...] [--starts N] [--spins N]
 //                    [--screens WxH,...] [--game PATH]
@@ -23,6 +24,7 @@
 #include "benchscreen.h"
 #include "benchtable.h"
 #include "procstats.h"
+#include "spinsession.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -89,13 +91,18 @@ FullScreenFigures measureFullScreen(QSize size, const Options &options)
     BenchScreen screen(size);
     const QString fullScreen = QStringLiteral("--full-screen");
     figures.wholeFloor = measureSpins(screen, floorSpins(Folder, {fullScreen}), options.spins);
-    figures.changedFloor = measureSpins(screen, floorSpins(Folder, {fullScreen, QStringLiteral("--changed-only")}), options.spins);
     figures.leastWindowMiB = restingMiB(screen, LeastWindow, {fullScreen}, Folder);
+    // The floor the game is held to spins on a screen of its own, a spin
+    // just before each of the game's: a machine that slows down or speeds
+    // up over the run moves the two alike.
+    BenchScreen floorScreen(size);
+    SpinSession changedFloor(floorScreen, floorSpins(Folder, {fullScreen, QStringLiteral("--changed-only")}));
     // A window asks the window manager for full screen.
     screen.manageWindows();
     SpinProgram game = gameSpins(options, Folder);
     game.fullScreen = true;
-    figures.game = measureSpins(screen, game, options.spins);
+    figures.game = measureSpins(screen, game, options.spins, [&] { return changedFloor.spin().value_or(0); });
+    figures.changedFloor = changedFloor.figures();
     return figures;
 }
 
