@@ -148,7 +148,7 @@ int main(int argc, char **argv)
         const BenchFigures figures = measure(options);
         std::string heading = "The real programs on Xvfb, each figure beside its reference measured in this run (parts: "
                               + options.parts.join(QStringLiteral(", ")).toStdString() + "; "
-                              + std::to_string(options.spins) + " spins each; medians over the spins, CPU per step from each spin's first step to its last";
+                              + std::to_string(options.spins) + " spins each; medians over the spins, CPU per step from each spin's first step to the one before its last";
         if (figures.starts)
             heading += "; " + std::to_string(options.starts) + " starts each";
         if (figures.builtSpins)
