@@ -50,8 +50,9 @@ Report benchTable(const BenchFigures &figures)
     if (const auto &built = figures.builtSpins) {
         report.add(cpu("CPU per spin step, the built set (schedstat of all its threads)", *built, built->referenceMs,
                        "a bare libjpeg read and decode into 32-bit rows", "≤ 1.2×", built->ratio));
-        report.add(cpu("CPU per spin step, the built set, against the X11 floor", *built, figures.floorSpins->cpuPerStepMs,
-                       "the least X11 client (wheelword_minimal_x11, MIT-SHM)", "≤ 1.3×"));
+        report.add(cpu("CPU per spin step, the built set, against the X11 floor, each spin over the floor's just before it",
+                       *built, figures.floorSpins->cpuPerStepMs, "the least X11 client (wheelword_minimal_x11, MIT-SHM)",
+                       "≤ 1.3×", built->floorRatio));
         report.add({"beat of the spin steps, the built set (worst over the spins)", beat(*built),
                     beat(*figures.floorSpins) + ": the least X11 client", "", BeatGoal});
         report.add(memory("resident memory (VmRSS) after start-up and three spins", built->afterThreeSpinsMiB, leastRest,
@@ -77,7 +78,7 @@ Report benchTable(const BenchFigures &figures)
         const double floorMs = full.changedFloor.cpuPerStepMs;
         const std::string floor = "the least X11 client that scales and puts only what changed";
         report.add(cpu(at + "CPU per spin step of the game (schedstat of all its threads), each spin over the floor's just before it",
-                       full.game, floorMs, floor, "≤ 1.25×", full.game.ratio));
+                       full.game, floorMs, floor, "≤ 1.25×", full.game.floorRatio));
         report.add(cpu(at + "CPU per step of the least X11 client putting whole pictures", full.wholeFloor, floorMs, floor, ""));
         report.add({at + "beat of the game's steps (worst over the spins)", beat(full.game), beat(full.changedFloor) + ": " + floor,
                     "", BeatGoal});

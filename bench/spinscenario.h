@@ -12,6 +12,7 @@
 #include <vector>
 
 class BenchScreen;
+class SpinSession;
 
 // A program that shows the sector pictures as a spin does, and how to spin it.
 struct SpinProgram {
@@ -30,9 +31,10 @@ struct SpinProgram {
 struct SpinFigures {
     bool measured = false;   // false when the program never went full screen
     int steps = 0;           // over all spins
-    double cpuPerStepMs = 0; // the kernel's account of all its threads, from the first step to the last
+    double cpuPerStepMs = 0; // the kernel's account of all its threads, from the first step to the one before the last
     double referenceMs = 0;  // the in-process reference measured before each spin
     double ratio = 0;        // each spin's CPU per step over its reference
+    double floorRatio = 0;   // each spin's CPU per step over the floor's spin just before it
     std::vector<Beat> beats; // of the spins of two steps or more
     double peakMiB = 0;      // VmHWM at the end
     std::optional<double> afterThreeSpinsMiB; // VmRSS after the third spin
@@ -44,8 +46,8 @@ struct SpinFigures {
 // Starts the program on the screen, waits for its first frame (and its
 // window at the screen's size when asked for full screen), then clicks
 // spins times, and counts each frame outside what the click draws as a step.
-// reference, when given, runs just before each spin (in this process, or as
-// another program's spin on another screen); the ratio is the median over
-// the spins of each one's CPU per step over the reference just before it.
+// Before each spin, reference, when given, runs in this process, and floor,
+// when given, takes a spin of its own on its own screen: a machine that
+// slows down or speeds up over the run moves the two alike.
 SpinFigures measureSpins(BenchScreen &screen, const SpinProgram &program, int spins,
-                         const std::function<double()> &reference = {});
+                         const std::function<double()> &reference = {}, SpinSession *floor = nullptr);

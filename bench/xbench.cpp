@@ -92,16 +92,14 @@ FullScreenFigures measureFullScreen(QSize size, const Options &options)
     const QString fullScreen = QStringLiteral("--full-screen");
     figures.wholeFloor = measureSpins(screen, floorSpins(Folder, {fullScreen}), options.spins);
     figures.leastWindowMiB = restingMiB(screen, LeastWindow, {fullScreen}, Folder);
-    // The floor the game is held to spins on a screen of its own, a spin
-    // just before each of the game's: a machine that slows down or speeds
-    // up over the run moves the two alike.
+    // The floor the game is held to, on a screen of its own.
     BenchScreen floorScreen(size);
     SpinSession changedFloor(floorScreen, floorSpins(Folder, {fullScreen, QStringLiteral("--changed-only")}));
     // A window asks the window manager for full screen.
     screen.manageWindows();
     SpinProgram game = gameSpins(options, Folder);
     game.fullScreen = true;
-    figures.game = measureSpins(screen, game, options.spins, [&] { return changedFloor.spin().value_or(0); });
+    figures.game = measureSpins(screen, game, options.spins, {}, &changedFloor);
     figures.changedFloor = changedFloor.figures();
     return figures;
 }
@@ -122,8 +120,11 @@ BenchFigures measure(const Options &options)
         }
         if (options.runs("spins")) {
             const auto bare = [] { return BenchPictures::decodeMs(Folder, 2, JpegReader::Whole); };
-            figures.builtSpins = measureSpins(screen, gameSpins(options, Folder), options.spins, bare);
-            figures.floorSpins = measureSpins(screen, floorSpins(Folder), options.spins);
+            // The X11 floor on a screen of its own, a spin before each of the game's.
+            BenchScreen floorScreen(screen.size());
+            SpinSession floor(floorScreen, floorSpins(Folder));
+            figures.builtSpins = measureSpins(screen, gameSpins(options, Folder), options.spins, bare, &floor);
+            figures.floorSpins = floor.figures();
         }
         if (options.runs("big")) {
             const QString big = BenchPictures::bigFolder(BenchPictures::Rest::Tiled);
