@@ -25,8 +25,10 @@ void PictureControl::setPicture(std::unique_ptr<Picture> picture)
     if (changing)
         return;
     changing = true;
-    // Decoded once the caller's handler has returned, before the paint.
-    QMetaObject::invokeMethod(this, [this] { update(takeNext()); }, Qt::QueuedConnection);
+    // Decoded once the caller's handler has returned, and painted at once:
+    // an update would wait a turn of the event loop for its paint, and a
+    // spin's step pays for that turn every time.
+    QMetaObject::invokeMethod(this, [this] { repaint(takeNext()); }, Qt::QueuedConnection);
 }
 
 QRect PictureControl::takeNext()
