@@ -33,7 +33,8 @@ public:
     // three steps.
     std::optional<double> spin();
 
-    // Over the spins so far; referenceMs and ratio are left to the caller.
+    // Over the spins so far; the reference and the ratios are left to the
+    // caller.
     SpinFigures figures() const;
 
 private:
